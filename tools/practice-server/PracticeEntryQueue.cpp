@@ -14,6 +14,8 @@ constexpr uint8_t kQueueUnknown = 3;
 constexpr uint8_t kQueueDuplicate = 7;
 constexpr uint8_t kQueueCancelled = 1;
 constexpr uint8_t kQueueNotWaiting = 11;
+constexpr uint8_t kQueueNoOffer = 3;
+constexpr uint8_t kQueueSentOn = 1;
 
 bool KnownQueue(const std::string& name) {
     for (const char* known : kPracticeQueueNames)
@@ -72,7 +74,8 @@ std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, c
     }
     if (id == kEntryQueueWhere) {
         const std::string name = r.FixedString(kQueueNameBytes);
-        if (!r.Ok() || session.waitingIn.empty()) return {};
+        if (!r.Ok()) return {};
+        if (session.waitingIn.empty()) return {QueueResult(kEntryQueueError, kQueueNotWaiting, name)};
         if (session.offered) return {QueueStatus(session.waitingIn)};
         session.offered = true;
         return {QueueStatus(session.waitingIn), QueueOffer(session.waitingIn)};
@@ -81,13 +84,27 @@ std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, c
         const uint8_t answer = r.U8();
         const std::string name = r.FixedString(kQueueNameBytes);
         r.FixedString(kQueueNameBytes);
-        if (!r.Ok() || !session.offered || name != session.waitingIn || (answer != 1 && answer != 2)) return {};
+        if (!r.Ok() || (answer != 1 && answer != 2)) return {};
+        if (!session.offered || name != session.waitingIn) return {QueueResult(kEntryQueueError, kQueueNoOffer, name)};
         // Accepted or declined, the wait is over: the client forgets its queue.
+        const std::string queue = session.waitingIn;
         session.waitingIn.clear();
         session.offered = false;
+        tal::ByteWriter reset;
+        reset.U16(kEntryQueueReset);
+        if (answer == 2) {
+            tal::ByteWriter w;
+            w.U16(kEntryQueueDeclined);
+            w.FixedString(queue.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+            return {w.Bytes(), reset.Bytes()};
+        }
+        // Sent on to the battleground the queue names, on both counts.
         tal::ByteWriter w;
-        w.U16(kEntryQueueReset);
-        return {w.Bytes()};
+        w.U16(kEntryQueueForward);
+        w.U8(kQueueSentOn);
+        w.FixedString(queue.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+        w.FixedString(queue.substr(0, kQueueNameBytes - 1), kQueueNameBytes);
+        return {w.Bytes(), reset.Bytes()};
     }
     return {};
 }

@@ -2,7 +2,9 @@
 // The practice battleground queues: a player joins one of the sample
 // queues, asks where the wait stands, and cancels. Nobody else ever joins:
 // asking where the wait stands fills the queue, so the entry is offered
-// then, and accepting or declining ends the wait. Kept per connection.
+// then, and accepting (the player is sent on) or declining (noted) ends the
+// wait. Asking after a wait or answering an offer that was not made is an
+// error the player is told of. Kept per connection.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@ inline constexpr uint16_t kEntryQueueCancelResult = 0x08DB;
 inline constexpr uint16_t kEntryQueueOffer = 0x08DF;
 inline constexpr uint16_t kEntryQueueAnswer = 0x08E0;
 inline constexpr uint16_t kEntryQueueReset = 0x090E;
+inline constexpr uint16_t kEntryQueueDeclined = 0x08DC;
+inline constexpr uint16_t kEntryQueueError = 0x08DE;
+inline constexpr uint16_t kEntryQueueForward = 0x08E1;
 
 // The queue names the sample data's list defines.
 inline constexpr const char* kPracticeQueueNames[] = {"cinder_vale01", "mirewood_ring"};

@@ -51,4 +51,28 @@ PracticePackets AnswerTitle(const uint8_t* packet, int length) {
     return {tal::net::BuildTitleAnswer(0, title)};
 }
 
+bool IsLookWord(const std::string& line, std::string& name) {
+    if (line == "!look") {
+        name.clear();
+        return true;
+    }
+    if (line.rfind("!look ", 0) != 0 || line.size() == 6) return false;
+    name = line.substr(6);
+    return true;
+}
+
+std::vector<uint8_t> BuildWornEquipment(const tal::net::CharacterRecord& character, const PracticeItems& items) {
+    tal::net::ViewedEquipment viewed;
+    viewed.name = character.name;
+    viewed.job = static_cast<uint16_t>(character.job);
+    viewed.hairStyle = static_cast<uint16_t>(character.hairStyle);
+    viewed.bodyPalette = static_cast<uint32_t>(character.clothesColour);
+    viewed.hairPalette = static_cast<uint32_t>(character.hairColour);
+    viewed.bodyStyle = static_cast<uint16_t>(character.bodyCostume);
+    viewed.sex = character.sex;
+    for (const tal::net::ListItem& item : items.Items())
+        if (item.worn != 0) viewed.items.push_back(item);
+    return tal::net::BuildViewedEquipment(viewed);
+}
+
 }  // namespace tal::practice

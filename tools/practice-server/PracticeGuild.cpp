@@ -19,6 +19,8 @@ enum : uint16_t {
     kPositionChanges = 0x0174, kEnemyAsk = 0x0180, kEnemyResult = 0x0181, kRelationEnd = 0x0183,
     kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839, kMemberAdded = 0x0182, kMemberStatus = 0x01F2,
     kInformationById = 0x0A84, kMemberAddedById = 0x0A85, kMemberListById = 0x0A86, kBanishedById = 0x0A87,
+    // The member who went, by character id: the newer forms.
+    kLeftById = 0x0A83, kExpelledById = 0x0A82,
 };
 
 // The relations of a guild: 0 allied, 1 hostile; a few of each.
@@ -557,11 +559,25 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
             break;
         Member* m = MemberOf(*guild, charId);
         if (!m || m->player.accountId != account) break;
-        ByteWriter w;
-        w.U16(leaving ? kLeft : kExpelled);
-        w.FixedString(m->player.name, kNameField);
-        w.FixedString(reason, kReasonField);
-        ToMembers(outs, *guild, w.Bytes());
+        ByteWriter byName;
+        byName.U16(leaving ? kLeft : kExpelled);
+        byName.FixedString(m->player.name, kNameField);
+        byName.FixedString(reason, kReasonField);
+        ByteWriter byId;
+        byId.U16(leaving ? kLeftById : kExpelledById);
+        if (leaving) {
+            byId.U32(charId);
+            byId.FixedString(reason, kReasonField);
+        } else {
+            byId.FixedString(reason, kReasonField);
+            byId.U32(charId);
+        }
+        // Each member hears it in the form of his own map.
+        for (const Member& each : guild->members) {
+            const GuildPlayer* there = find(each.player.accountId);
+            const bool older = there ? there->olderForms : each.player.olderForms;
+            outs.push_back({each.player.accountId, older ? byName.Bytes() : byId.Bytes()});
+        }
         if (!leaving) {
             if (guild->banished.size() >= kMostBanished) guild->banished.erase(guild->banished.begin());
             guild->banished.push_back({charId, m->player.name, reason});

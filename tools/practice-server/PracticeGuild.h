@@ -26,6 +26,7 @@ struct GuildPlayer {
     std::string name;
     int job = 0;
     int level = 1;
+    bool olderForms = false;  // on the map that speaks the older forms
 };
 
 class PracticeGuilds {

@@ -12,6 +12,10 @@ namespace {
 constexpr uint16_t kQuestList = 0x0AFF;
 constexpr uint16_t kQuestProgress = 0x09FA;
 constexpr uint16_t kOneQuest = 0x0B0C;
+// The older forms: 32-bit hunt keys in the records, two key words in the counts.
+constexpr uint16_t kQuestListOld = 0x09F8;
+constexpr uint16_t kQuestProgressOld = 0x0AFE;
+constexpr uint16_t kOneQuestOld = 0x09F9;
 constexpr uint16_t kQuestState = 0x02B7;
 constexpr uint16_t kQuestRemoved = 0x02B4;
 constexpr uint16_t kTargetCounts = 0x08FE;
@@ -29,14 +33,21 @@ struct Hunt {
     const char* name;
 };
 
-void Quest(ByteWriter& w, uint32_t id, const std::vector<Hunt>& hunts) {
+void HuntKey(ByteWriter& w, uint64_t key, bool olderForms) {
+    if (olderForms)
+        w.I32(static_cast<int32_t>(key));
+    else
+        w.U64(key);
+}
+
+void Quest(ByteWriter& w, uint32_t id, const std::vector<Hunt>& hunts, bool olderForms) {
     w.U32(id);
     w.U8(1);
     w.U32(0);
     w.I32(0);  // no deadline
     w.I16(static_cast<int16_t>(hunts.size()));
     for (const Hunt& h : hunts) {
-        w.U64(h.huntId);
+        HuntKey(w, h.huntId, olderForms);
         w.U32(h.flags);
         w.U32(h.target);
         w.I16(h.minLevel);
@@ -47,12 +58,20 @@ void Quest(ByteWriter& w, uint32_t id, const std::vector<Hunt>& hunts) {
     }
 }
 
+// The counts' key: one word in the newer form, two in the older.
+void ProgressKey(ByteWriter& w, uint32_t key, bool olderForms) {
+    if (olderForms)
+        w.U64(key);
+    else
+        w.U32(key);
+}
+
 uint32_t Mossback() { return static_cast<uint32_t>(tal::tools::kSampleMonsters[1].job); }
 
 // The ferry quest with its one slot; the two slots after it stay empty.
-std::vector<uint8_t> FerryQuest() {
+std::vector<uint8_t> FerryQuest(bool olderForms) {
     ByteWriter w;
-    w.U16(kOneQuest);
+    w.U16(olderForms ? kOneQuestOld : kOneQuest);
     w.U32(tal::tools::kSampleQuestFerry);
     w.U8(1);
     w.U32(0);
@@ -60,7 +79,7 @@ std::vector<uint8_t> FerryQuest() {
     w.I16(1);
     for (int slot = 0; slot < 3; ++slot) {
         const bool used = slot == 0;
-        w.U64(used ? 3 : 0);
+        HuntKey(w, used ? 3 : 0, olderForms);
         w.U32(0);
         w.U32(used ? Mossback() : 0);
         w.I16(-1);
@@ -86,12 +105,12 @@ std::vector<uint8_t> FerryMossCount(int16_t hunted) {
 
 bool IsQuestWord(const std::string& line) { return line == "!quest"; }
 
-std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step) {
+std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step, bool olderForms) {
     std::vector<std::vector<uint8_t>> packets;
     ByteWriter w;
     switch (step) {
         case 0:
-            packets = {FerryQuest(), FerryMossCount(1)};
+            packets = {FerryQuest(olderForms), FerryMossCount(1)};
             break;
         case 1:
             w.U16(kQuestState);
@@ -109,30 +128,31 @@ std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step) {
     return packets;
 }
 
-std::vector<uint8_t> BuildQuestList() {
+std::vector<uint8_t> BuildQuestList(bool olderForms) {
     ByteWriter w;
-    w.U16(kQuestList);
+    w.U16(olderForms ? kQuestListOld : kQuestList);
     w.U16(0);
     w.I32(2);
     const uint32_t hop = static_cast<uint32_t>(tal::tools::kSampleMonsters[0].job);
     Quest(w, tal::tools::kSampleQuestMarsh,
-          {{1, 0, hop, -1, -1, 0, kToadsToHunt, "Bramblehop"}, {2, kWaterSmall, 0, 10, 0, 0, kWaterToHunt, ""}});
-    Quest(w, tal::tools::kSampleQuestLanterns, {});
+          {{1, 0, hop, -1, -1, 0, kToadsToHunt, "Bramblehop"}, {2, kWaterSmall, 0, 10, 0, 0, kWaterToHunt, ""}},
+          olderForms);
+    Quest(w, tal::tools::kSampleQuestLanterns, {}, olderForms);
     return w.Framed();
 }
 
-std::vector<uint8_t> BuildQuestProgress(int16_t hunted) {
+std::vector<uint8_t> BuildQuestProgress(int16_t hunted, bool olderForms) {
     ByteWriter w;
-    w.U16(kQuestProgress);
+    w.U16(olderForms ? kQuestProgressOld : kQuestProgress);
     w.U16(0);
     w.U16(2);  // the records, which the client counts from the length
     w.U32(tal::tools::kSampleQuestMarsh);
-    w.U32(1);
+    ProgressKey(w, 1, olderForms);
     w.I16(kToadsToHunt);
     w.I16(hunted);
     // The condition entry: the client names it by its flags and levels.
     w.U32(tal::tools::kSampleQuestMarsh);
-    w.U32(2);
+    ProgressKey(w, 2, olderForms);
     w.I16(kWaterToHunt);
     w.I16(0);
     return w.Framed();

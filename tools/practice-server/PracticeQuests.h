@@ -7,11 +7,12 @@
 
 namespace tal::practice {
 
-// The quest list (48-byte hunting entries) sent at map entry.
-std::vector<uint8_t> BuildQuestList();
+// The quest list sent at map entry: 48-byte hunting entries, 44-byte ones
+// in the older form the second map speaks.
+std::vector<uint8_t> BuildQuestList(bool olderForms = false);
 // The hunting counts of the first quest's two entries (the named monster's
 // count given).
-std::vector<uint8_t> BuildQuestProgress(int16_t hunted);
+std::vector<uint8_t> BuildQuestProgress(int16_t hunted, bool olderForms = false);
 
 // The chat word "!quest" walks the ferry quest through its life, one step a
 // word: given (with one moss hunted), all moss hunted and its state switched
@@ -21,6 +22,6 @@ std::vector<uint8_t> BuildQuestProgress(int16_t hunted);
 std::vector<std::vector<uint8_t>> HuntOnFall(int16_t& hunted, int32_t monsterClass);
 
 bool IsQuestWord(const std::string& line);
-std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step);
+std::vector<std::vector<uint8_t>> QuestWordStep(uint8_t& step, bool olderForms = false);
 
 }  // namespace tal::practice

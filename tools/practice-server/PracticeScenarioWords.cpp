@@ -4,6 +4,7 @@
 #include "PracticeChance.h"
 #include "PracticeCrowd.h"
 #include "PracticeDealWords.h"
+#include "PracticeFieldWords.h"
 #include "PracticeGroundWords.h"
 #include "PracticeItemMerge.h"
 #include "PracticeItemNews.h"
@@ -93,6 +94,14 @@ const std::vector<ScenarioWord>& ScenarioWords() {
         {"!coins", "rewards and resets", "N coins more (1 to 100) for the roulette", Coins},
         {"!unswap", "rewards and resets", "the prepared swap set emptied", Unswap},
         {"!event", "rewards and resets", "event notice N (0 to 2) in the chat", EventNotice},
+        {"!reach", "the field around", "the nearest monster is out of reach: the speaker goes for it", Reach},
+        {"!mire", "the field around", "the cell east of the speaker blocked (\"!mire N\": of kind N, \"!mire off\": as it was)", Mire},
+        {"!summon", "the field around", "a summoned helper asked for: none is found, in the chat", Summon},
+        {"!herald", "the field around", "the text said handed on as the herald's notice", Herald},
+        {"!caution", "the field around", "the chat opened with the fixed caution line", Caution},
+        {"!health", "the field around", "the nearest monster's HP as a gauge of twentieths over it", Health},
+        {"!bolt", "the field around", "the neighbour's bolt hits the speaker (on the second map his own)", Bolt},
+        {"!burst", "the field around", "the neighbour's burst on the speaker's cell", Burst},
     };
     return words;
 }

@@ -44,6 +44,9 @@ struct ScenarioPlayer {
     MakingSession* making = nullptr;
     ItemMergeSession* merge = nullptr;
     DealWordSession* dealWords = nullptr;
+    uint32_t nearestMonsterGid = 0, nearestMonsterMaxHp = 0;
+    int nearestMonsterX = 0, nearestMonsterY = 0;
+    uint32_t serverTick = 0;  // the server's clock as the player hears it
 };
 
 // A speaker's scenario state between words: a few fixed fields, whatever is said.

@@ -53,6 +53,7 @@
 #include "PracticeItemResults.h"
 #include "PracticeMakingLists.h"
 #include "PracticeOlderShopForms.h"
+#include "PracticeServerMove.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
 #include "foundation/ByteWriter.h"
@@ -1008,6 +1009,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return Drop(client, "sent a map login without a session");
         if (!HasRoomForPlayer(login.accountId)) return Drop(client, "found the server full");
         it->second.chosenChar = 0;  // one map login per choice
+        const std::string handedMap = std::exchange(it->second.handedMap, std::string());
         for (auto& other : clients_) {
             if (other.get() == &client || !other->onMap || other->accountId != login.accountId) continue;
             other->sessionId = 0;  // the session goes on here
@@ -1018,7 +1020,16 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.character = character->record;
         LoadHoldings(client);
         client.status.Begin(*client.character);
-        EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
+        if (!handedMap.empty()) {
+            client.mapName = handedMap;
+            const tal::net::CharacterRecord& record = *client.character;
+            client.character->hp = std::clamp<int32_t>(it->second.handedHp, 1, std::max<int32_t>(1, record.maxHp));
+            client.character->sp =
+                static_cast<int16_t>(std::clamp<int32_t>(it->second.handedSp, 0, std::max<int32_t>(0, record.maxSp)));
+            EnterMap(client, it->second.handedX, it->second.handedY);
+        } else {
+            EnterMap(client, tal::tools::kSampleStartCellX, tal::tools::kSampleStartCellY);
+        }
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }
@@ -1031,6 +1042,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
             Queue(client, BuildStatusValue(11, client.status.baseLevel));
+            client.status.olderForms = client.mapName == tal::tools::kSampleSecondMap;
             for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
             // A party of one: the player leads it.
             PartyListMember self;
@@ -1224,8 +1236,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
-            Queue(client, tal::practice::BuildQuestList());
-            Queue(client, tal::practice::BuildQuestProgress(1));
+            Queue(client, tal::practice::BuildQuestList(olderMap));
+            Queue(client, tal::practice::BuildQuestProgress(1, olderMap));
             // ---- h61-booking ----
             if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
             // ---- h61-barter ----
@@ -1637,7 +1649,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const auto& other : clients_)
                 if (other->onMap && other->ready && other->character)
                     onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, other->character->job, other->status.baseLevel});
+                                     other->character->name, other->character->job, other->status.baseLevel,
+                                     other->mapName == tal::tools::kSampleSecondMap});
             const auto self = std::find_if(onMap.begin(), onMap.end(),
                                            [&](const auto& g) { return g.accountId == client.accountId; });
             if (self == onMap.end()) return;
@@ -2078,7 +2091,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             ReadMoveRequest(p, n, x, y);
             // Any walkable cell in one step: a practice server trusts its
             // players' walks (no path, distance or speed is checked).
-            if (!Walkable(x, y) || !client.ready || client.dead) return;
+            if (!client.ready || client.dead) return;
+            // A walk the map does not allow stops the player where he stands,
+            // so a client that sees the ground otherwise goes no further.
+            if (!Walkable(x, y)) return Queue(client, BuildActorStop(client.accountId, client.x, client.y));
             OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
@@ -2143,6 +2159,19 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (IsWarpWord(line) && client.ready) {
                 client.mapName = options_.mapName;
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
+            }
+            if (bool warp = false; tal::practice::IsHopWord(line, warp) && client.ready && !client.dead)
+                return HandOver(client, warp);
+            if (std::string looked; tal::practice::IsLookWord(line, looked) && client.ready) {
+                // Only a character in sight: on the speaker's own map.
+                const auto mapOf = [&](const Client& c) { return c.mapName.empty() ? options_.mapName : c.mapName; };
+                const Client* shown = looked.empty() ? &client : nullptr;
+                for (const auto& other : clients_)
+                    if (!shown && other->onMap && other->ready && other->character && other->character->name == looked &&
+                        mapOf(*other) == mapOf(client))
+                        shown = other.get();
+                if (shown) Queue(client, tal::practice::BuildWornEquipment(*shown->character, shown->items));
+                return;
             }
             if (tal::practice::IsHouseWord(line) && client.ready && InPracticeGuild(client)) {
                 const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
@@ -2220,7 +2249,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return;
             }
             if (tal::practice::IsQuestWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(client.questStep))
+                for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(
+                         client.questStep, client.mapName == tal::tools::kSampleSecondMap))
                     Queue(client, bytes);
                 return;
             }
@@ -2571,6 +2601,7 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     // The second map speaks the older forms, as an older server would.
     player.olderForms = player.mapName == tal::tools::kSampleSecondMap;
     player.dead = client.dead;
+    player.serverTick = Now();
     player.character = &*client.character;
     player.items = &client.items;
     player.parameters = client.status.parameters;
@@ -2582,7 +2613,11 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     // Monsters walk the meadow only.
     if (const uint32_t gid = tal::practice::NearestActorGid(monsters_, client.x, client.y); gid != 0 && !player.olderForms)
         for (const Actor& m : monsters_)
-            if (m.gid == gid) player.monsterInSight = true, player.nearestMonsterHp = m.hp;
+            if (m.gid == gid) {
+                player.monsterInSight = true, player.nearestMonsterHp = m.hp;
+                player.nearestMonsterGid = m.gid, player.nearestMonsterMaxHp = m.maxHp;
+                player.nearestMonsterX = m.x, player.nearestMonsterY = m.y;
+            }
     // The wanderer walks the meadow only; on the other map the player casts.
     player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
     player.neighbourName = player.olderForms ? client.character->name : wanderer_.info.name;
@@ -2632,6 +2667,12 @@ void PracticeServer::StartEntryStatus(Client& client) {
     change.gid = client.accountId;
     change.status = options_.entryStatus;
     change.total = change.remaining = options_.entryStatusMs;
+    // Still running over a map change: restated on the next map with what
+    // is left of it, in the form that only starts.
+    if (client.statusEndsAt != 0 && Before(Now(), client.statusEndsAt)) {
+        change.remaining = client.statusEndsAt - Now();
+        return Queue(client, BuildStatusStart(change));
+    }
     Queue(client, BuildStatusChange(change));
     client.statusEndsAt = std::max<uint32_t>(Now() + options_.entryStatusMs, 1);
 }
@@ -2660,6 +2701,25 @@ void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<
     client.x = x, client.y = y;
     client.ready = false;
     Queue(client, change);
+}
+
+void PracticeServer::HandOver(Client& client, bool warp) {
+    auto session = sessions_.find(client.accountId);
+    if (session == sessions_.end() || session->second.loginId1 != client.sessionId || !client.character) return;
+    const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
+    const std::string next = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
+    session->second.chosenChar = static_cast<uint32_t>(client.character->charId);
+    session->second.chosenAt = Now();
+    session->second.handedMap = next;
+    session->second.handedX = kArrivalX;
+    session->second.handedY = kArrivalY;
+    session->second.handedHp = client.character->hp;
+    session->second.handedSp = client.character->sp;
+    client.keepsSession = true;  // the next map login goes on with these ids
+    // The meadow's server speaks the newest form, the second map's the older.
+    const uint16_t form = warp ? tal::practice::kServerMoveWarp
+                               : onFirst ? tal::practice::kServerMove : tal::practice::kServerMoveOld;
+    Queue(client, tal::practice::BuildServerMove(form, {next + ".gat", kArrivalX, kArrivalY, kLoopback, port_}));
 }
 
 void PracticeServer::LeaveMap(Client& client, uint8_t reason) {

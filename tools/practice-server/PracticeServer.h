@@ -116,6 +116,10 @@ public:
         uint32_t loginId1 = 0, loginId2 = 0;
         uint32_t chosenChar = 0;
         uint32_t chosenAt = 0;  // when chosenChar was chosen
+        // Handed over to "another map server": where the next map login places the player.
+        std::string handedMap;
+        int handedX = 0, handedY = 0;
+        int32_t handedHp = 0, handedSp = 0;  // carried over, as the next server would have them
     };
     bool HasSession(uint32_t accountId) const { return sessions_.count(accountId) != 0; }
     struct Actor {
@@ -194,6 +198,9 @@ private:
     void RiseAtSavePoint(Client& client);
     // The player leaves the others' sight for (x, y), told by the change packet.
     void SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change);
+    // The player is sent to the other map as if on another map server: the
+    // session waits for the next map login, which places him there.
+    void HandOver(Client& client, bool warp);
     void SendCharList(Client& client);
     void Queue(Client& client, const std::vector<uint8_t>& packet);
     void ToMap(const std::vector<uint8_t>& packet, const Client* except);

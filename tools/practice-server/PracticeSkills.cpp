@@ -1,5 +1,6 @@
 #include "PracticeSkills.h"
 
+#include "foundation/ByteWriter.h"
 #include "network/SkillPackets.h"
 
 #include <algorithm>
@@ -9,6 +10,19 @@ namespace tal::practice {
 namespace {
 
 bool Reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+
+// The cells the ward covers, shown round its cell for as long as it stands.
+std::vector<uint8_t> WardScale(uint32_t casterId, uint16_t skillId, uint16_t level, int16_t x, int16_t y) {
+    tal::ByteWriter w;
+    w.U16(PracticeSkills::kSkillScale);
+    w.U32(casterId);
+    w.U16(skillId);
+    w.I16(static_cast<int16_t>(level));
+    w.I16(x);
+    w.I16(y);
+    w.U32(PracticeSkills::kWardMs);
+    return w.Bytes();
+}
 
 }  // namespace
 
@@ -65,7 +79,8 @@ PracticeSkills::Packets PracticeSkills::Ward(uint32_t casterId, uint16_t skillId
     const auto cellX = static_cast<int16_t>(x), cellY = static_cast<int16_t>(y);
     return {tal::net::BuildSkillCast(cast),
             tal::net::BuildSkillOnCell(skillId, casterId, std::min<uint16_t>(level, 10), cellX, cellY, now),
-            tal::net::BuildGroundUnit(unitId, casterId, cellX, cellY, kWardUnitKind)};
+            tal::net::BuildGroundUnit(unitId, casterId, cellX, cellY, kWardUnitKind),
+            WardScale(casterId, skillId, std::min<uint16_t>(level, 10), cellX, cellY)};
 }
 
 PracticeSkills::Packets PracticeSkills::Expire(uint32_t now) {

@@ -2,7 +2,7 @@
 // The practice character's skills: a strike on a monster and a ward on a
 // cell, listed at map entry. A strike is answered with its cast, its damage
 // on the monster and its cooldown; a ward with its cast, the skill on the
-// cell and a ground unit that goes when its time is over.
+// cell, the cells it covers and a ground unit that goes when its time is over.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,7 @@ public:
     static constexpr uint32_t kCooldownMs = 1500;
     static constexpr uint32_t kWardMs = 3000;
     static constexpr uint8_t kWardUnitKind = 0x80;
+    static constexpr uint16_t kSkillScale = 0x0A41;
 
     using Packets = std::vector<std::vector<uint8_t>>;
 

@@ -4,6 +4,7 @@
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tal::practice {
 namespace {
@@ -16,11 +17,15 @@ constexpr int kStatusPoints = 9;
 constexpr int kStatusBaseLevel = 11;
 constexpr int kStatusJobLevel = 55;
 
-std::vector<uint8_t> StatusLong(int kind, int64_t value) {
+// The older form carries 32 bits, which the practice values never pass.
+std::vector<uint8_t> StatusLong(int kind, int64_t value, bool olderForms) {
     tal::ByteWriter w;
-    w.U16(PracticeStatus::kLongValue);
+    w.U16(olderForms ? PracticeStatus::kLongValueOld : PracticeStatus::kLongValue);
     w.U16(static_cast<uint16_t>(kind));
-    w.U64(static_cast<uint64_t>(std::max<int64_t>(value, 0)));
+    if (olderForms)
+        w.U32(static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX)));
+    else
+        w.U64(static_cast<uint64_t>(std::max<int64_t>(value, 0)));
     return w.Bytes();
 }
 
@@ -80,10 +85,10 @@ PracticeStatus::Packets PracticeStatus::EntryPackets() const {
     out.push_back(tal::net::BuildStatusValue(kStatusJobLevel, jobLevel));
     out.push_back(tal::net::BuildStatusValue(kStatusWeight, 180 + parameters[0] * 3));
     out.push_back(tal::net::BuildStatusValue(kStatusMaxWeight, 2000 + parameters[0] * 30));
-    out.push_back(StatusLong(1, baseExp));
-    out.push_back(StatusLong(22, BaseNeed()));
-    out.push_back(StatusLong(2, jobExp));
-    out.push_back(StatusLong(23, JobNeed()));
+    out.push_back(StatusLong(1, baseExp, olderForms));
+    out.push_back(StatusLong(22, BaseNeed(), olderForms));
+    out.push_back(StatusLong(2, jobExp, olderForms));
+    out.push_back(StatusLong(23, JobNeed(), olderForms));
     return out;
 }
 
@@ -127,8 +132,8 @@ PracticeStatus::Packets PracticeStatus::LevelUp() {
     baseExp = 0;
     Packets out;
     out.push_back(tal::net::BuildStatusValue(kStatusBaseLevel, baseLevel));
-    out.push_back(StatusLong(1, baseExp));
-    out.push_back(StatusLong(22, BaseNeed()));
+    out.push_back(StatusLong(1, baseExp, olderForms));
+    out.push_back(StatusLong(22, BaseNeed(), olderForms));
     out.push_back(AllValues());
     out.push_back(tal::net::BuildStatusValue(kStatusPoints, points));
     return out;

@@ -19,6 +19,7 @@ public:
     static constexpr uint16_t kAllValues = 0x00BD;
     static constexpr uint16_t kCostValue = 0x00BE;
     static constexpr uint16_t kLongValue = 0x0ACB;
+    static constexpr uint16_t kLongValueOld = 0x00B1;
     // Points a fresh character starts with and a level rise gives.
     static constexpr int kStartPoints = 48;
     static constexpr int kPointsPerLevel = 5;
@@ -42,6 +43,7 @@ public:
     static int RaiseCost(int value) { return value / 10 + 2; }
 
     int baseLevel = 1;
+    bool olderForms = false;  // on the map that speaks the older forms
     int jobLevel = 1;
     int points = kStartPoints;
     std::array<int, 6> parameters{};

@@ -97,6 +97,36 @@ TEST_F(ActorStatusSession, EachWordChangesTheActorsInSight) {
     game->Exit();
 }
 
+// The map entry's timed status still runs when the player goes through the
+// gate: the second map restates it with what is left, not from its start.
+TEST_F(ActorStatusSession, AStatusRunningOverTheGateIsRestatedWithWhatIsLeft) {
+    constexpr int16_t kEntryStatus = 16;
+    constexpr uint32_t kEntryMs = 600000;
+    f.server.SetEntryStatus(kEntryStatus, kEntryMs);
+    GetActiveStatuses().clear();
+    auto game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return HasStatus(kEntryStatus); }));
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(tal::net::kStatusStart); }));
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        for (const ActiveStatus& status : GetActiveStatuses())
+            if (status.id == kEntryStatus && status.total == static_cast<int32_t>(kEntryMs) &&
+                status.remaining < status.total && status.remaining > 0)
+                return true;
+        return false;
+    })) << "restated with what is left";
+    EXPECT_EQ(std::count_if(GetActiveStatuses().begin(), GetActiveStatuses().end(),
+                            [&](const ActiveStatus& s) { return s.id == kEntryStatus; }),
+              1)
+        << "once";
+    ExpectTableRowsSent("a timed status still running over a map change");
+    game->Exit();
+    GetActiveStatuses().clear();
+    f.server.SetEntryStatus(0, 0);
+}
+
 TEST(ActorStatusWords, TheSaidNumberIsBounded) {
     struct Case {
         const char* argument;

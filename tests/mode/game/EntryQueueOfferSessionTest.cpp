@@ -1,8 +1,10 @@
 // The entry queues as a player walks them against the practice server: a
 // queue chosen in the queue window, the application confirmed, the wait
 // shown in the stand-by window, the offer that follows a look at the wait,
-// and its acceptance, which ends the wait on both sides.
+// and its acceptance, which ends the wait on both sides and sends the player
+// on; a look at a wait that is over, told in a box; an offer declined.
 #include "GameModeSessionFixture.h"
+#include "support/SentIdRows.h"
 #include "SampleEntryQueueAssets.h"
 #include "SessionPacketHost.h"
 #include "app/CMode.h"
@@ -24,9 +26,11 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace entry_queue_offer_session_test {
 
@@ -36,8 +40,11 @@ using tal::test::GameModeSession;
 class YesMode : public CMode {
 public:
     void OnUpdate() override {
-        if (UIWindowMgr::GetInstance().GetModal()) UIWindowMgr::GetInstance().SetModalResult(172);
+        if (!UIWindowMgr::GetInstance().GetModal()) return;
+        ++boxes;
+        UIWindowMgr::GetInstance().SetModalResult(172);
     }
+    int boxes = 0;
 };
 
 TEST_F(GameModeSession, AQueueJoinedFromItsWindowEndsInAnAcceptedOffer) {
@@ -93,6 +100,31 @@ TEST_F(GameModeSession, AQueueJoinedFromItsWindowEndsInAnAcceptedOffer) {
     bool told = false;
     for (const auto& line : windows.TakePendingChatLines()) told = told || line.text == MsgStr(2132);
     EXPECT_TRUE(told);
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x08E1); }));
+    const auto forwards = [&] { return std::count(host.waves.begin(), host.waves.end(), "se_btg_forward.wav"); };
+    EXPECT_EQ(forwards(), 1) << "sent on to the battleground";
+
+    // A client that still thinks it waits asks where the wait stands: the
+    // server tells it in a box that it waits nowhere.
+    queues.current = queues.First();
+    const int boxesBefore = yes.boxes;
+    queues.SendCurrentQueueName();
+    ASSERT_TRUE(RunUntil(*game, [&] { return yes.boxes == boxesBefore + 1; })) << "the box of a wait that is over";
+    EXPECT_TRUE(f.server.HasSent(0x08DE));
+
+    // Joined again, the next offer is declined: the wait ends, nothing else changes.
+    queues.SendJoinRequest(CEntryQueueMgr::kJoinAlone, queues.current->name);
+    ASSERT_TRUE(RunUntil(*game, [&] { return queues.waiting == 1; }));
+    queues.SendCurrentQueueName();
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        offer = dynamic_cast<UIEntryQueueRequestWnd*>(windows.GetWindow(CEntryQueueMgr::kRequestWnd));
+        return offer != nullptr;
+    }));
+    offer->SendMsg(nullptr, 6, UIEntryQueueRequestWnd::kDeclineId);
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x08DC) && queues.current == nullptr; }));
+    EXPECT_EQ(queues.waiting, 0);
+    EXPECT_EQ(forwards(), 1) << "a decline sends nobody on";
+    tal::test::ExpectTableRowsSent(f.server, "entry queues: an offer accepted or declined, a look at a wait that is over");
 
     GetModeMgr().SetCurMode(nullptr, 0);
     CEntryQueueMgr::DestroyInstance();

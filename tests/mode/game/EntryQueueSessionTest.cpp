@@ -89,7 +89,8 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         b.resize(b.size() + 24);
         return b;
     };
-    const std::map<int, size_t> sizes{{0x08D8, 27}, {0x08D9, 30}, {0x08DB, 27}, {0x08DF, 50}, {0x090E, 2}};
+    const std::map<int, size_t> sizes{{0x08D8, 27}, {0x08D9, 30}, {0x08DB, 27}, {0x08DF, 50}, {0x090E, 2},
+                                      {0x08DE, 27}, {0x08E1, 51}, {0x08DC, 26}};
     const struct {
         const char* what;
         Bytes packet;
@@ -97,7 +98,7 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         const char* waitingIn;
     } steps[] = {
         {"unknown queue", request(0x08D7, {1, 0}, "nowhere"), {{0x08D8, 3}}, ""},
-        {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {}, ""},
+        {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {{0x08DE, 11}}, ""},
         {"join", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
         {"join again", join, {{0x08D8, 7}}, "mirewood_ring"},
         {"where, then the offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
@@ -105,13 +106,17 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         {"cancel another", request(0x08DA, {}, "cinder_vale01"), {{0x08DB, 11}}, "mirewood_ring"},
         {"short cancel", Bytes{0xDA, 0x08, 'm'}, {}, "mirewood_ring"},
         {"cancel", request(0x08DA, {}, "mirewood_ring"), {{0x08DB, 1}}, ""},
-        {"answer, nothing offered", answer(1, "mirewood_ring"), {}, ""},
+        {"answer, nothing offered", answer(1, "mirewood_ring"), {{0x08DE, 3}}, ""},
         {"join after the cancel", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
         {"where, a new offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
-        {"answer for another queue", answer(1, "cinder_vale01"), {}, "mirewood_ring"},
+        {"answer for another queue", answer(1, "cinder_vale01"), {{0x08DE, 3}}, "mirewood_ring"},
         {"answer neither yes nor no", answer(3, "mirewood_ring"), {}, "mirewood_ring"},
         {"short answer", Bytes{0xE0, 0x08, 1, 'm'}, {}, "mirewood_ring"},
-        {"accept", answer(1, "mirewood_ring"), {{0x090E, -1}}, ""},
+        {"accept", answer(1, "mirewood_ring"), {{0x08E1, 1}, {0x090E, -1}}, ""},
+        {"join once more", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
+        {"where, the last offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
+        {"decline", answer(2, "mirewood_ring"), {{0x08DC, 'm'}, {0x090E, -1}}, ""},
+        {"answer after the decline", answer(2, "mirewood_ring"), {{0x08DE, 3}}, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);

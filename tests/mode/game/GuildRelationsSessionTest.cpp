@@ -3,7 +3,8 @@
 // guild list, ended from the guild window on both sides; a hostility
 // declared; a position renamed; a member expelled with his reason. And the
 // guild in the forms of each map's age: a member joining told with his name
-// on the meadow, by his character alone beyond the gate.
+// on the meadow, by his character alone beyond the gate; members who went,
+// told to each in the form of his map.
 #include "GameModeSessionFixture.h"
 #include "contents/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
@@ -93,6 +94,12 @@ protected:
         accept.U32(1);
         member.Send(accept.Bytes());
         ASSERT_TRUE(member.Take(p, 0x016C, [&] { Frame(game); }));
+    }
+    // The member's character id in the master's list; 0 when he is not there.
+    static int32_t CharOf(const std::string& name) {
+        for (const GuildMemberInfo& m : GetGuildRoster().members)
+            if (m.name == name) return m.characterId;
+        return 0;
     }
 };
 
@@ -185,7 +192,7 @@ TEST_F(GuildRelationsSession, TheMasterAlliesEndsDeclaresRenamesAndExpels) {
     const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(member.accountId),
                             joined->characterId};
     mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("left the lamps dark"), 0, 0);
-    ASSERT_TRUE(member.Take(p, 0x0839, [&] { Frame(*game); }));
+    ASSERT_TRUE(member.Take(p, 0x0A82, [&] { Frame(*game); })) << "the meadow's form, by character id";
     ASSERT_TRUE(RunUntil(*game, [&] {
         return std::none_of(roster.members.begin(), roster.members.end(),
                             [](const GuildMemberInfo& m) { return m.name == "Pell Marrow"; }) &&
@@ -329,7 +336,7 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(ivo.accountId),
                             ivoChar};
     mode->SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("never lit a lamp"), 0, 0);
-    ASSERT_TRUE(ivo.Take(p, 0x0839, [&] { Frame(*game); }));
+    ASSERT_TRUE(ivo.Take(p, 0x0A82, [&] { Frame(*game); })) << "he is on the meadow: by character id";
     ASSERT_TRUE(RunUntil(*game, [&] { return MemberOf(ivoChar) == nullptr; }));
     roster.banished.clear();
     mode->SendMsg(107, 4, 0, 0, 0);
@@ -366,6 +373,58 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     EXPECT_TRUE(game->IsMapEntered());
     game->Exit();
     CPlayerNameDictionary::DestroyInstance();
+}
+
+TEST_F(GuildRelationsSession, EachMemberHearsWhoWentInTheFormOfHisMap) {
+    ASSERT_TRUE(f.server.Store().AddAccount("saltmarsh", "heron55", 0));
+    ASSERT_TRUE(f.server.Store().AddAccount("reedbank", "otter12", 0));
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return GetGuildRoster().guildId == tal::practice::kPracticeGuildId && GetGuildRoster().isMaster;
+    }));
+    CMode& mode = *game;
+    Bytes p;
+    auto frame = [&] { Frame(*game); };
+    auto inRoster = [&](const std::string& name) { return CharOf(name) != 0; };
+    tal::test::PracticeBot far(f.server), near(f.server);
+    const auto join = [&](tal::test::PracticeBot& bot, const char* account, const char* password, const char* name) {
+        ASSERT_TRUE(bot.EnterMap(account, password, name));
+        ASSERT_TRUE(bot.Take(p, tal::practice::kSlotsReady, frame));
+        ASSERT_NO_FATAL_FAILURE(Join(*game, bot));
+        ASSERT_TRUE(RunUntil(*game, [&] { return inRoster(name); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(join(far, "saltmarsh", "heron55", "Pell Marrow"));
+    ASSERT_NO_FATAL_FAILURE(join(near, "reedbank", "otter12", "Tobin Ashgrove"));
+    // Pell walks through the gate onto the second map.
+    far.Send(tal::net::BuildMoveRequest(tal::practice::PracticeServer::kPortalX, tal::practice::PracticeServer::kPortalY));
+    ASSERT_TRUE(far.Take(p, tal::net::kMapChange, frame));
+    far.Send(tal::net::BuildBare(tal::net::kMapLoaded));
+    ASSERT_TRUE(far.Take(p, tal::practice::kSlotsReady, frame));
+
+    // Tobin expelled on the meadow: Pell hears it by name.
+    const int32_t tobin = CharOf("Tobin Ashgrove"), pell = CharOf("Pell Marrow");
+    const int32_t ids[3] = {static_cast<int32_t>(tal::practice::kPracticeGuildId), static_cast<int32_t>(near.accountId),
+                            tobin};
+    mode.SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("snored at muster"), 0, 0);
+    ASSERT_TRUE(near.Take(p, 0x0A82, frame));
+    ASSERT_TRUE(far.Take(p, 0x0839, frame));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 2)), "Tobin Ashgrove");
+    ASSERT_TRUE(RunUntil(*game, [&] { return !inRoster("Tobin Ashgrove"); }));
+
+    // Pell leaves from the second map: he hears it by name, the master by id.
+    tal::ByteWriter leave;
+    leave.U16(0x0159);
+    leave.U32(tal::practice::kPracticeGuildId);
+    leave.U32(far.accountId);
+    leave.U32(static_cast<uint32_t>(pell));
+    leave.FixedString("the tide calls", 40);
+    far.Send(leave.Bytes());
+    ASSERT_TRUE(far.Take(p, 0x015A, frame));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !inRoster("Pell Marrow") && f.server.HasSent(0x0A83); }));
+
+    tal::test::ExpectTableRowsSent(f.server, "guild members: who left or was expelled, in the form of each member's map");
+    game->Exit();
 }
 
 }  // namespace guild_relations_session_test

@@ -1,7 +1,8 @@
 // The panels end to end through the practice server: windows 0 and 307 stand
 // from the start of play with the server's values, a level rise shows its
 // notice whose click opens the status window expanded, and a raise is
-// answered with the new value and the points it cost.
+// answered with the new value and the points it cost; on the second map the
+// experience comes in the older 32-bit form and fills the same bars.
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "app/CMode.h"
@@ -80,6 +81,24 @@ TEST_F(PanelSession, ARaiseIsAnsweredWithTheNewValueAndItsCost) {
     EXPECT_EQ(status->RaiseButton(0)->x, Id().statusParams[9] >= Id().statusSent[0] ? UIStatusWnd::kRaiseShownX
                                                                                     : UIStatusWnd::kRaiseHiddenX);
     tal::test::ExpectTableRowsSent(f.server, "the status window: raising parameters; \"!levelup\"");
+}
+
+TEST_F(PanelSession, TheSecondMapsOlderExperienceFormFillsTheBars) {
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return Id().baseExpNext > 0; }));
+    const int64_t need = Id().baseExpNext;
+    GetGameState().m_identity.baseExpNext = 0;
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Id().baseExpNext == need; })) << "restated at the entry";
+    const int level = Id().statusParams[11];
+    static_cast<CMode&>(*game).SendMsg(6, reinterpret_cast<intptr_t>("!levelup"), 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] { return Id().statusParams[11] == level + 1 && Id().baseExpNext != need; }));
+    auto* basic = dynamic_cast<UIBasicInfoWnd*>(Mgr().GetWindow(0));
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(basic->BaseExpBar()->Maximum(), Id().baseExpNext);
+    tal::test::ExpectTableRowsSent(f.server, "the status values on the second map: its entry, \"!levelup\" (the older form)");
 }
 
 }  // namespace panel_session_test

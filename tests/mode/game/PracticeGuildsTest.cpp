@@ -17,10 +17,11 @@ using tal::practice::PracticeGuilds;
 const GuildPlayer kMaster{3001, 150001, "Oriel", 7, 60};
 const GuildPlayer kOther{3002, 150002, "Brannoc", 4, 40};
 const GuildPlayer kThird{3003, 150003, "Tamsin", 4, 30};
+const GuildPlayer kOlder{3004, 150004, "Wren Hollis", 4, 20, true};  // on the map of the older forms
 
 std::vector<PracticeGuilds::Out> Ask(PracticeGuilds& guilds, const GuildPlayer& from, const tal::ByteWriter& w) {
     auto find = [&](uint32_t account) -> const GuildPlayer* {
-        for (const GuildPlayer* p : {&kMaster, &kOther, &kThird})
+        for (const GuildPlayer* p : {&kMaster, &kOther, &kThird, &kOlder})
             if (p->accountId == account) return p;
         return nullptr;
     };
@@ -36,6 +37,16 @@ bool Has(const std::vector<PracticeGuilds::Out>& outs, uint32_t to, uint16_t id)
 tal::ByteWriter Packet(uint16_t id) {
     tal::ByteWriter w;
     w.U16(id);
+    return w;
+}
+
+// A leave (0x0159) or an expulsion (0x015B) of the member, with a reason.
+tal::ByteWriter Departure(uint16_t id, uint32_t guildId, const GuildPlayer& who, const char* reason) {
+    tal::ByteWriter w = Packet(id);
+    w.U32(guildId);
+    w.U32(who.accountId);
+    w.U32(who.charId);
+    w.FixedString(reason, 40);
     return w;
 }
 
@@ -82,17 +93,10 @@ TEST(PracticeGuildsTest, EveryChangeIsCheckedAgain) {
     EXPECT_TRUE(Has(Ask(guilds, kMaster, notice), kOther.accountId, 0x016F));
 
     // The master neither leaves nor is expelled; a member may leave.
-    auto leave = [&](uint16_t id, const GuildPlayer& who) {
-        tal::ByteWriter w = Packet(id);
-        w.U32(guildId);
-        w.U32(who.accountId);
-        w.U32(who.charId);
-        w.FixedString("off to the wastes", 40);
-        return w;
-    };
+    auto leave = [&](uint16_t id, const GuildPlayer& who) { return Departure(id, guildId, who, "off to the wastes"); };
     EXPECT_TRUE(Ask(guilds, kMaster, leave(0x0159, kMaster)).empty());
     EXPECT_TRUE(Ask(guilds, kOther, leave(0x015B, kMaster)).empty());
-    EXPECT_TRUE(Has(Ask(guilds, kOther, leave(0x0159, kOther)), kMaster.accountId, 0x015A));
+    EXPECT_TRUE(Has(Ask(guilds, kOther, leave(0x0159, kOther)), kMaster.accountId, 0x0A83));
     EXPECT_EQ(guilds.GuildOf(kOther.charId), 0u);
 
     // Names: a blank, the ideographic blank, '#' and 24 bytes are refused; a taken name too.
@@ -291,6 +295,57 @@ TEST(PracticeGuildsTest, AGuildKeepsAFewRelationsOfEachKind) {
         results.push_back(Find(outs, kMaster.accountId, 0x0181) ? (*Find(outs, kMaster.accountId, 0x0181))[2] : -1);
     }
     EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 2}));
+}
+
+// Who left or was expelled reaches each member in the form of his own map:
+// by character id on the meadow, by name on the map of the older forms.
+TEST(PracticeGuildsTest, EachMemberHearsWhoWentInTheFormOfHisMap) {
+    PracticeGuilds guilds;
+    ASSERT_FALSE(guilds.Enter(kMaster).empty());
+    const uint32_t guildId = guilds.GuildOf(kMaster.charId);
+    for (const GuildPlayer* joining : {&kOther, &kOlder}) {
+        guilds.Enter(*joining);
+        tal::ByteWriter invite = Packet(0x0168);
+        invite.U32(joining->accountId);
+        invite.U32(kMaster.accountId);
+        invite.U32(kMaster.charId);
+        Ask(guilds, kMaster, invite);
+        tal::ByteWriter answer = Packet(0x016B);
+        answer.U32(guildId);
+        answer.U32(1);
+        Ask(guilds, *joining, answer);
+        ASSERT_EQ(guilds.GuildOf(joining->charId), guildId);
+    }
+    auto sent = [](const std::vector<PracticeGuilds::Out>& outs, uint32_t to) {
+        for (const auto& out : outs)
+            if (out.to == to) return out.bytes;
+        return std::vector<uint8_t>{};
+    };
+    auto u32At = [](const std::vector<uint8_t>& b, size_t at) {
+        return b.size() < at + 4 ? 0u : b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    };
+    struct Case {
+        const char* what;
+        uint16_t request;
+        const GuildPlayer* asker;
+        const GuildPlayer* who;
+        uint16_t newer, older;
+        size_t charIdAt;  // where the newer form has the character id
+    };
+    for (const Case& c : {Case{"a member leaves", 0x0159, &kOther, &kOther, 0x0A83, 0x015A, 2},
+                          Case{"a member is expelled", 0x015B, &kMaster, &kOlder, 0x0A82, 0x0839, 42}}) {
+        SCOPED_TRACE(c.what);
+        const auto outs = Ask(guilds, *c.asker, Departure(c.request, guildId, *c.who, "gone fishing"));
+        const std::vector<uint8_t> toMeadow = sent(outs, kMaster.accountId);
+        ASSERT_EQ(toMeadow.size(), 46u);
+        EXPECT_EQ(toMeadow[0] | toMeadow[1] << 8, c.newer);
+        EXPECT_EQ(u32At(toMeadow, c.charIdAt), c.who->charId);
+        const std::vector<uint8_t> toOlder = sent(outs, kOlder.accountId);
+        ASSERT_GE(toOlder.size(), 2u);
+        EXPECT_EQ(toOlder[0] | toOlder[1] << 8, c.older);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(toOlder.data() + 2)), c.who->name);
+        EXPECT_EQ(guilds.GuildOf(c.who->charId), 0u);
+    }
 }
 
 }  // namespace practice_guilds_test

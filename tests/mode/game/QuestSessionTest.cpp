@@ -31,19 +31,34 @@ namespace quest_session_test {
 
 using tal::test::GameModeSession;
 
-TEST_F(GameModeSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCount) {
-    std::map<std::string, std::vector<uint8_t>> archive, disk;
-    tal::tools::AddSampleQuestScripts(archive, disk);
-    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
-    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+class QuestSession : public GameModeSession {
+protected:
+    void TearDown() override {
+        CRenewQuestMgr::DestroyInstance();
+        SetMainLuaMgr(nullptr);
+        GameModeSession::TearDown();
+    }
+    // The sample quest scripts in the data folder, read through the main Lua
+    // state by a new quest manager.
+    CRenewQuestMgr& LoadQuests() {
+        std::map<std::string, std::vector<uint8_t>> archive, disk;
+        tal::tools::AddSampleQuestScripts(archive, disk);
+        for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
+        for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
+        lua.Init();
+        SetMainLuaMgr(&lua);
+        EXPECT_TRUE(CRenewQuestMgr::CreateInstance());
+        CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
+        quests.RegisterLuaAndLoad();
+        return quests;
+    }
     CLuaMgr lua;
-    lua.Init();
-    SetMainLuaMgr(&lua);
+};
+
+TEST_F(QuestSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCount) {
     tal::GameModeStateHost host;
     tal::SetGameStateHost(&host);
-    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
-    quests.RegisterLuaAndLoad();
+    CRenewQuestMgr& quests = LoadQuests();
     ASSERT_NE(quests.FindRecommendedQuest(80101), nullptr);
     EXPECT_EQ(quests.GetRecommendedQuest(80101).infoLists[2], (std::vector<std::string>{"A bag of bread"}));
     // A quest of an earlier character: the character list lets it go.
@@ -83,9 +98,7 @@ TEST_F(GameModeSession, MapEntryQuestsAreCompletedFromTheScriptsAndPrintTheirCou
     EXPECT_EQ(host.SaveQuestState(), record);
 
     game.reset();
-    CRenewQuestMgr::DestroyInstance();
     tal::SetGameStateHost(nullptr);
-    SetMainLuaMgr(nullptr);
 }
 
 int Say(CGameMode& game, const std::string& text) {
@@ -105,21 +118,12 @@ bool Heard(const std::string& text) {
     return false;
 }
 
-TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
-    std::map<std::string, std::vector<uint8_t>> archive, disk;
-    tal::tools::AddSampleQuestScripts(archive, disk);
-    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
-    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
-    CLuaMgr lua;
-    lua.Init();
-    SetMainLuaMgr(&lua);
+TEST_F(QuestSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
     tal::GameModeStateHost host;
     tal::SetGameStateHost(&host);
     UIWindowMgr::ResetInstance();
     RegisterPanelWindows();
-    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
-    quests.RegisterLuaAndLoad();
+    CRenewQuestMgr& quests = LoadQuests();
 
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
@@ -152,28 +156,64 @@ TEST_F(GameModeSession, TheQuestWordGivesCountsAndTakesBackAQuest) {
 
     game.reset();
     UIWindowMgr::ResetInstance();
-    CRenewQuestMgr::DestroyInstance();
     tal::SetGameStateHost(nullptr);
-    SetMainLuaMgr(nullptr);
     tal::test::ExpectTableRowsSent(f.server, "quests: map entry, \"!quest\"");
+}
+
+// The second map speaks the older quest forms: its entry's list (44-byte
+// hunting entries) and counts (two key words) fill a quest store emptied on
+// the way, and "!quest" there gives the ferry quest in the older one-quest form.
+TEST_F(QuestSession, TheSecondMapsOlderQuestFormsFillTheQuestStore) {
+    UIWindowMgr::ResetInstance();
+    RegisterPanelWindows();
+    CRenewQuestMgr& quests = LoadQuests();
+    constexpr uint32_t kMarsh = tal::tools::kSampleQuestMarsh;
+    constexpr uint32_t kFerry = tal::tools::kSampleQuestFerry;
+
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.Ongoing().size() == 2; }));
+    for (uint32_t id : {kMarsh, tal::tools::kSampleQuestLanterns}) quests.RemoveOngoingQuest(id);
+    game->questLines.clear();
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntil(*game, [&] { return quests.Ongoing().size() == 2 && game->questLines.size() == 2; }));
+    for (uint16_t id : {0x09F8, 0x0AFE}) EXPECT_TRUE(f.server.HasSent(id)) << id;
+    const OngoingQuestInfo& marsh = quests.GetOngoingQuest(kMarsh);
+    EXPECT_EQ(marsh.title, "Thaw the Marsh");
+    ASSERT_EQ(marsh.huntCount, 2);
+    EXPECT_EQ(marsh.huntId[0], 1);
+    EXPECT_EQ(marsh.huntName[0], "Bramblehop");
+    EXPECT_EQ(marsh.huntCurrent[0], 1);
+    EXPECT_EQ(marsh.huntRequired[0], 5);
+    EXPECT_EQ(marsh.huntMinLevel[1], 10);
+    EXPECT_EQ(game->questLines[0],
+              tal::FormatMessageText(MsgStr(1610), {std::string("Thaw the Marsh"), std::string("Bramblehop"), 1, 5}));
+
+    Say(*game, "!quest");
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const OngoingQuestInfo* ferry = quests.FindOngoingQuest(kFerry);
+        return ferry && ferry->huntCurrent[0] == 1;
+    }));
+    const OngoingQuestInfo& ferry = quests.GetOngoingQuest(kFerry);
+    EXPECT_EQ(ferry.huntCount, 1);
+    EXPECT_EQ(ferry.huntId[0], 3);
+    EXPECT_EQ(ferry.huntName[0], "Mossback");
+    EXPECT_EQ(ferry.huntRequired[0], 4);
+    EXPECT_TRUE(Heard(MsgStr(1374)));
+
+    game.reset();
+    UIWindowMgr::ResetInstance();
+    tal::test::ExpectTableRowsSent(f.server, "quests on the second map: map entry, \"!quest\" (the older forms)");
 }
 
 // The marsh quest counts the hoppers the player fells: each fall raises the
 // count on the server, the notice reaches the quest store, and the open
 // detail window and the quest display follow it.
-TEST_F(GameModeSession, AHopperThatFallsRaisesTheMarshQuestsCount) {
-    std::map<std::string, std::vector<uint8_t>> archive, disk;
-    tal::tools::AddSampleQuestScripts(archive, disk);
-    for (const auto& [name, bytes] : archive) dir.Write(name, bytes);
-    for (const auto& [name, bytes] : disk) dir.Write(name, bytes);
-    CLuaMgr lua;
-    lua.Init();
-    SetMainLuaMgr(&lua);
+TEST_F(QuestSession, AHopperThatFallsRaisesTheMarshQuestsCount) {
     UIWindowMgr::ResetInstance();
     RegisterQuestWindows();
-    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
-    CRenewQuestMgr& quests = *CRenewQuestMgr::GetInstance();
-    quests.RegisterLuaAndLoad();
+    CRenewQuestMgr& quests = LoadQuests();
     constexpr uint32_t kMarsh = tal::tools::kSampleQuestMarsh;
     constexpr uint32_t kHopper = 20001;  // the practice map's first monster
 
@@ -208,8 +248,6 @@ TEST_F(GameModeSession, AHopperThatFallsRaisesTheMarshQuestsCount) {
 
     game.reset();
     UIWindowMgr::ResetInstance();
-    CRenewQuestMgr::DestroyInstance();
-    SetMainLuaMgr(nullptr);
 }
 
 }  // namespace quest_session_test

@@ -5,6 +5,7 @@
 #include "network/CConnection.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tal::test {
@@ -16,6 +17,9 @@ public:
     void SendPacket(const std::vector<uint8_t>& packet) override {
         connection_.Send(static_cast<int>(packet.size()), packet.data());
     }
+    // The sounds asked for, in order.
+    void PlayWave(const std::string& name) override { waves.push_back(name); }
+    std::vector<std::string> waves;
 
 private:
     CTalConnection& connection_;

@@ -1,7 +1,8 @@
 // The practice character's skills end to end: the list arrives at entry, a
 // strike on a monster shows its damage number over it and starts the
-// cooldown clock on the shortcut bar, a ward on a cell leaves a ground
-// unit that goes when its time is over, and the keeper's heal puts its
+// cooldown clock on the shortcut bar, a ward on a cell shows the cells it
+// covers and leaves a ground unit that goes when its time is over, and the
+// keeper's heal puts its
 // number over the player round after round.
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
@@ -11,9 +12,15 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "PracticeSkillUse.h"
+#include "SampleLookupScripts.h"
+#include "script/CLuaMgr.h"
+#include "support/FakeWorldHost.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +28,14 @@ using tal::test::GameModeSession;
 using tal::practice::PracticeSkills;
 
 constexpr uint32_t kStrikeTargetId = 20001;
+
+// The ground grid's cells as the game mode lays them.
+class GridCells : public tal::test::FakeEffectHost {
+public:
+    GridCells() { managerMakes.insert(1114); }
+    void AddGridCell(CEffect*, const float at[3]) override { cells.push_back({at[0], at[2]}); }
+    std::vector<std::pair<float, float>> cells;
+};
 
 TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUntilItsEnd) {
     CGameState& state = GetGameState();
@@ -55,8 +70,23 @@ TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUn
     struct {
         int32_t skillId, x, y, level;
     } ward{PracticeSkills::kWardSkill, player->cellX, player->cellY, 1};
+    // The sample's lookup script sizes the ward's grid.
+    if (!state.m_luaMgr) {
+        state.m_luaMgr = std::make_unique<CLuaMgr>();
+        state.m_luaMgr->Init();
+    }
+    for (const auto& [name, text] : tal::tools::BuildSampleLookupScripts())
+        if (text.find("function GetSkillScale") != std::string::npos)
+            ASSERT_EQ(luaL_dostring(state.GetLuaMgr()->GetState(), text.c_str()), 0) << name;
+    auto grid = std::make_unique<GridCells>();
     asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
-    ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty(); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty() && grid->cells.size() == 9; }))
+        << "three by three cells round the ward";
+    float centreX = 0, centreZ = 0;
+    ASSERT_TRUE(game->CellToWorld(ward.x, ward.y, centreX, centreZ));
+    EXPECT_EQ(grid->cells[4], std::make_pair(centreX, centreZ)) << "the middle cell is the ward's";
+    grid.reset();
+    luaL_dostring(state.GetLuaMgr()->GetState(), "GetSkillScale = nil");
     ASSERT_TRUE(RunUntil(*game, [&] { return game->world->skills.empty(); }, PracticeSkills::kWardMs + 10000));
     tal::test::ExpectTableRowsSent(f.server, "skills: a strike on a monster, a ward on a cell");
 }
