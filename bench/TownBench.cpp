@@ -12,7 +12,8 @@
 //
 // It also prints the main thread's share of the frame spent before the
 // renderer hands the frame to the driver (the tick, the scene and windows
-// queued) and the heap bytes a steady frame allocates.
+// queued) and the heap bytes a frame allocates: apart for steady frames (no
+// new object made) and those in which something started.
 #include "BenchRatio.h"
 #include "BusyScene.h"
 #include "EffectBenchScene.h"
@@ -39,6 +40,7 @@
 #include "ui/windows/progress_events_options/ProgressWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/navigation/NavigationWindows.h"
+#include "world/CGameObject.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,21 +55,30 @@
 #include <vector>
 
 // Heap bytes counted while g_countHeap is set (the main thread only runs),
-// with where the first allocations came from (TOWN_ALLOCATIONS=1 prints
-// them as offsets into the program, for addr2line).
+// with where the allocations came from, kept apart for frames in which
+// something new started and steady ones (TOWN_ALLOCATIONS=1 prints them as
+// offsets into the program, for addr2line).
 namespace {
 std::atomic<bool> g_countHeap{false};
 std::atomic<uint64_t> g_heapBytes{0};
 constexpr size_t kAllocationSites = 8192;
-void* g_allocationSites[kAllocationSites];
-std::atomic<size_t> g_allocationCount{0};
+struct AllocationSites {
+    void* sites[kAllocationSites];
+    size_t count = 0;
+    void Add(void* site) {
+        if (count < kAllocationSites) sites[count++] = site;
+    }
+};
+// The current frame's; moved to one of the other two when the frame ends.
+AllocationSites g_frameSites;
+AllocationSites g_steadySites;
+AllocationSites g_startingSites;
 }  // namespace
 
 void* operator new(std::size_t size) {
     if (g_countHeap.load(std::memory_order_relaxed)) {
         g_heapBytes.fetch_add(size, std::memory_order_relaxed);
-        const size_t n = g_allocationCount.fetch_add(1, std::memory_order_relaxed);
-        if (n < kAllocationSites) g_allocationSites[n] = __builtin_return_address(0);
+        g_frameSites.Add(__builtin_return_address(0));
     }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -283,7 +294,7 @@ private:
     }
 
     tal::bench::BusyScene scene_{kTownWidth, kTownHeight};
-    const std::vector<uint8_t> noBytes_;
+    const std::vector<uint8_t> noBytes_{};
     tal::bench::StreamSockets sockets_{noBytes_};
     CTalConnection connection_{sockets_};
     std::unique_ptr<CGameMode> mode_;
@@ -293,19 +304,44 @@ private:
     uint64_t frames_ = 0;
 };
 
-void PrintAllocationSites() {
+void PrintAllocationSites(const char* frames, const AllocationSites& sites) {
     Dl_info self{};
     dladdr(reinterpret_cast<void*>(&PrintAllocationSites), &self);
     std::map<uintptr_t, int> counts;
-    const size_t n = std::min(g_allocationCount.load(), kAllocationSites);
-    for (size_t i = 0; i < n; ++i)
-        ++counts[reinterpret_cast<uintptr_t>(g_allocationSites[i]) - reinterpret_cast<uintptr_t>(self.dli_fbase)];
+    for (size_t i = 0; i < sites.count; ++i)
+        ++counts[reinterpret_cast<uintptr_t>(sites.sites[i]) - reinterpret_cast<uintptr_t>(self.dli_fbase)];
     std::vector<std::pair<int, uintptr_t>> sorted;
     for (const auto& [site, count] : counts) sorted.push_back({count, site});
     std::sort(sorted.rbegin(), sorted.rend());
     for (size_t i = 0; i < sorted.size() && i < 25; ++i)
-        std::fprintf(stderr, "allocations %d at 0x%zx\n", sorted[i].first, static_cast<size_t>(sorted[i].second));
+        std::fprintf(stderr, "%s frames: allocations %d at 0x%zx\n", frames, sorted[i].first,
+                     static_cast<size_t>(sorted[i].second));
 }
+
+// Heap bytes of frames after the first ones, split by whether the frame made
+// any new object (a skill's effect, a primitive, a hit, a digit) or none.
+struct FrameHeap {
+    uint64_t steadyFrames = 0, steadyBytes = 0;
+    uint64_t startingFrames = 0, startingBytes = 0;
+
+    template <typename FrameFn>
+    void Count(FrameFn&& frame) {
+        const uint64_t lastObject = CGameObjectIDGenerator::Last();
+        g_frameSites.count = 0;
+        g_heapBytes = 0;
+        g_countHeap = true;
+        frame();
+        g_countHeap = false;
+        const bool steady = CGameObjectIDGenerator::Last() == lastObject;
+        AllocationSites& into = steady ? g_steadySites : g_startingSites;
+        for (size_t i = 0; i < g_frameSites.count; ++i) into.Add(g_frameSites.sites[i]);
+        (steady ? steadyFrames : startingFrames) += 1;
+        (steady ? steadyBytes : startingBytes) += g_heapBytes;
+    }
+    static double PerFrame(uint64_t bytes, uint64_t frames) {
+        return frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0;
+    }
+};
 
 std::vector<LightmapVertex> g_townTriangles;
 uint64_t g_townDraws = 1;
@@ -318,23 +354,32 @@ void BM_TownFrame(benchmark::State& state) {
         return;
     }
     double ours = 0.0;
-    // Walks, hits, hats and skills under way before the measured frames.
-    for (int i = 0; i < 120; ++i) town.Frame(ours);
+    // Walks, hits, hats and skills under way before the measured frames; the
+    // heap is counted over the second half, once the first starts have filled
+    // the pools.
+    FrameHeap heap;
+    for (int i = 0; i < 120; ++i) {
+        if (i < 60)
+            town.Frame(ours);
+        else
+            heap.Count([&] { town.Frame(ours); });
+    }
     ours = 0.0;
-    uint64_t frames = 0;
     double total = 0.0;
-    g_heapBytes = 0;
-    g_countHeap = true;
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        town.Frame(ours);
+        heap.Count([&] { town.Frame(ours); });
         total += ThreadSeconds() - start;
-        ++frames;
     }
-    g_countHeap = false;
-    if (std::getenv("TOWN_ALLOCATIONS")) PrintAllocationSites();
+    if (std::getenv("TOWN_ALLOCATIONS")) {
+        PrintAllocationSites("steady", g_steadySites);
+        PrintAllocationSites("starting", g_startingSites);
+    }
     state.counters["ours_share"] = total > 0 ? ours / total : 0.0;
-    state.counters["heap_bytes_per_frame"] = frames ? static_cast<double>(g_heapBytes) / static_cast<double>(frames) : 0;
+    state.counters["heap_steady_frame"] = FrameHeap::PerFrame(heap.steadyBytes, heap.steadyFrames);
+    state.counters["heap_starting_frame"] = FrameHeap::PerFrame(heap.startingBytes, heap.startingFrames);
+    state.counters["steady_frames"] = static_cast<double>(heap.steadyFrames);
+    state.counters["starting_frames"] = static_cast<double>(heap.startingFrames);
     state.counters["windows"] = static_cast<double>(town.Windows());
     state.counters["objects"] = static_cast<double>(town.Objects());
     g_townTriangles = town.QueueOnly();

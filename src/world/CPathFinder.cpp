@@ -12,6 +12,9 @@
 
 namespace {
 
+// Cells a path keeps room for once it has held any.
+constexpr size_t kPathCellsKept = 16;
+
 struct Step {
     int dx, dy, cost, dir;
 };
@@ -438,6 +441,9 @@ void CPathFinder::FillPath(PathNode* destination, uint32_t startTime, int startX
                               : static_cast<float>(startY) - 0.5f + static_cast<float>(subY) * 0.0625f;
     size_t n = 0;
     for (const PathNode* node = destination; node; node = node->parent) ++n;
+    // Room for a usual walk from the first one on: the walks that follow,
+    // most of them a few cells long, then take no memory.
+    if (path.cells.capacity() < kPathCellsKept) path.cells.reserve(std::max(n, kPathCellsKept));
     path.cells.resize(n);
     size_t k = n;
     for (const PathNode* node = destination; node; node = node->parent) {

@@ -107,10 +107,11 @@ void CEffect::PlayDueSoundCues() {
     CWorld* world = host->GetWorld();
     if (!(world && world->player && world->player->GetWorldPosition(listener))) GetPlayerPosition(listener);
     // By index: a cue list is only read here, but a host's callback must not
-    // leave a dangling iterator behind.
+    // leave a dangling iterator behind. Only a due cue is copied (its name
+    // with it): the others cost nothing each frame.
     for (size_t i = 0; i < soundCues.size(); ++i) {
+        if (soundCues[i].frame != frameCount) continue;
         const SoundCue cue = soundCues[i];
-        if (cue.frame != frameCount) continue;
         if (cue.type == 0 && !cue.name.empty())
             host->PlayWave(cue.name, position[0] - listener[0], cue.value, position[2] - listener[2],
                            kBaseCueMaxDistance, kBaseCueMinDistance, 1.0f);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 CTalEffectBase::~CTalEffectBase() {
-    std::list<CEffectPrim*> children;
+    ChildList children;
     children.swap(children_);
     for (CEffectPrim* child : children) child->SendMsg(this, kMsgDetach);
 }

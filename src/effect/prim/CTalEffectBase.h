@@ -6,6 +6,7 @@
 // Main thread only.
 #include "3dlib/Vector3.h"
 #include "actor/CRenderObject.h"
+#include "foundation/NodePoolAllocator.h"
 
 #include <cstdint>
 #include <list>
@@ -38,7 +39,10 @@ public:
     int64_t SendMsg(CGameObject* sender, int64_t msg, int64_t p1 = 0, int64_t p2 = 0, int64_t p3 = 0,
                     int64_t p4 = 0) override;
 
-    const std::list<CEffectPrim*>& Children() const { return children_; }
+    // Its nodes come from the thread's free list: effects start and end by
+    // the hundred, each launching primitives.
+    using ChildList = std::list<CEffectPrim*, tal::NodePoolAllocator<CEffectPrim*>>;
+    const ChildList& Children() const { return children_; }
 
     // Beams (and effect 232's filter) name an actor in the target point's y.
     // A float keeps ids only up to 2^24 exactly, so the launcher hands the id
@@ -69,13 +73,13 @@ public:
 protected:
     // Empties the child list and hands its entries over in launch order, so
     // a child that answers a stop message finds nothing left to unlink.
-    std::list<CEffectPrim*> TakeChildren() {
-        std::list<CEffectPrim*> taken;
+    ChildList TakeChildren() {
+        ChildList taken;
         taken.swap(children_);
         return taken;
     }
 
 private:
-    std::list<CEffectPrim*> children_;
+    ChildList children_;
     uint32_t secondActorId_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "world/WorldHost.h"
 
 #include <algorithm>
+#include <string>
 
 CEffectPrim* CTalEffect::LaunchPrim(int kind) {
     lastPrim = LaunchEffectPrim(kind, 0.0f, 0.0f, 0.0f);
@@ -42,7 +43,12 @@ void CTalEffect::PlayWaveAt(const char* name, float x, float y, float z) {
     tal::WorldHost* host = tal::GetWorldHost();
     if (!host || !name) return;
     const Vector3 player = PlayerPos();
-    host->PlayWave(name, x - player.x, y, z - player.z, 250.0f, 40.0f, 1.0f);
+    // The name goes through one kept buffer: the host reads it during the
+    // call only, and an effect's sound then takes no memory once a name as
+    // long has played.
+    thread_local std::string wave;
+    wave.assign(name);
+    host->PlayWave(wave, x - player.x, y, z - player.z, 250.0f, 40.0f, 1.0f);
 }
 
 void CTalEffect::PlayEffectWave(const char* name, float dy) const { PlayWaveAt(name, pos[0], dy, pos[2]); }

@@ -19,18 +19,46 @@
 #include "ui/framework/WebBrowserHooks.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
 // Handlers may open modal boxes, which run whole frames (and may remove
 // every window) before they return: the passes walk a copy of the list and
-// reach each window only while it still lives.
-std::vector<UIWindowHandle> Snapshot(const std::list<UIWindow*>& list) {
-    std::vector<UIWindowHandle> out;
-    out.reserve(list.size());
-    for (UIWindow* window : list) out.emplace_back(window);
-    return out;
-}
+// reach each window only while it still lives. The copies nest as the boxes
+// do; each depth keeps its storage, so a frame's passes take no memory once
+// the list has been as long before (a deque: a deeper copy added moves none).
+class Snapshot {
+public:
+    explicit Snapshot(const std::list<UIWindow*>& list) : depth_(Depth()++) {
+        std::deque<std::vector<UIWindowHandle>>& copies = Copies();
+        if (copies.size() <= depth_) copies.resize(depth_ + 1);
+        std::vector<UIWindowHandle>& out = copies[depth_];
+        out.clear();
+        out.reserve(list.size());
+        for (UIWindow* window : list) out.emplace_back(window);
+    }
+    ~Snapshot() { --Depth(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    const std::vector<UIWindowHandle>& Windows() const { return Copies()[depth_]; }
+    auto begin() const { return Windows().begin(); }
+    auto end() const { return Windows().end(); }
+    auto rbegin() const { return Windows().rbegin(); }
+    auto rend() const { return Windows().rend(); }
+
+private:
+    static size_t& Depth() {
+        thread_local size_t depth = 0;
+        return depth;
+    }
+    static std::deque<std::vector<UIWindowHandle>>& Copies() {
+        thread_local std::deque<std::vector<UIWindowHandle>> copies;
+        return copies;
+    }
+    size_t depth_;
+};
 
 bool ReplayInGameMode() { return g_replayPlaying != 0 && GetGameMode() != nullptr; }
 
@@ -79,6 +107,8 @@ void UIWindowMgr::DeleteRemovedWindows() {
     const int modalStart = UIModalGate::Get().ModalStartSerial();
     std::vector<Queued> queued;
     queued.swap(m_deleteList);
+    // The list's storage goes back to it at the end: a frame that closes a
+    // window then takes no memory for it.
     std::vector<Queued> kept;
     for (const Queued& q : queued) {
         UIWindow* window = q.window;
@@ -98,6 +128,8 @@ void UIWindowMgr::DeleteRemovedWindows() {
         else if (!window->parent)
             delete window;  // handed over without ever being listed: nobody else owns it
     }
+    queued.clear();
+    if (m_deleteList.empty()) m_deleteList.swap(queued);
     m_deleteList.insert(m_deleteList.begin(), kept.begin(), kept.end());
 }
 
@@ -232,7 +264,7 @@ int UIWindowMgr::ProcessInput() {
 }
 
 void UIWindowMgr::SendMouseOutToAll(int x, int y) {
-    std::vector<UIWindowHandle> windows = Snapshot(m_windowList);
+    const Snapshot windows(m_windowList);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (UIWindow* window = it->Get()) window->OnMouseOut(x, y);
 }

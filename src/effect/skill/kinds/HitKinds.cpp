@@ -4,6 +4,8 @@
 #include "effect/prim/CEffectPrim.h"
 #include "effect/skill/CTalEffect.h"
 
+#include <string>
+
 namespace {
 
 float HitPerFrame(float amount, int lifeTime) { return lifeTime != 0 ? amount / static_cast<float>(lifeTime) : 0.0f; }
@@ -61,8 +63,11 @@ void HitSparkAim(CEffectPrim& prim, int base) {
 
 // "이팩트\particle1" in the client's code page.
 void HitSparkFinish(CEffectPrim& prim) {
-    prim.SetSprName("\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.spr");
-    prim.SetActName("\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.act");
+    // Named once: every hit launches its sparks by the handful.
+    static const std::string kSpr = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.spr";
+    static const std::string kAct = "\xC0\xCC\xC6\xD1\xC6\xAE\\particle1.act";
+    prim.SetSprName(kSpr);
+    prim.SetActName(kAct);
     prim.segmentCount = 3;
     prim.CopyToSegments();
 }
