@@ -1,5 +1,6 @@
 #include "PracticeMakingLists.h"
 
+#include "PracticeItemResults.h"
 #include "PracticeItemWindows.h"
 #include "PracticeTrade.h"
 #include "PracticeWordNumbers.h"
