@@ -283,7 +283,7 @@ private:
     }
 
     tal::bench::BusyScene scene_{kTownWidth, kTownHeight};
-    const std::vector<uint8_t> noBytes_;
+    const std::vector<uint8_t> noBytes_{};
     tal::bench::StreamSockets sockets_{noBytes_};
     CTalConnection connection_{sockets_};
     std::unique_ptr<CGameMode> mode_;
