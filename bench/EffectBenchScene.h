@@ -4,6 +4,7 @@
 // queued quads in one call.
 #include <benchmark/benchmark.h>
 
+#include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "GlLoop.h"
@@ -151,11 +152,17 @@ inline void RunGlQuadsBaseline(benchmark::State& state, int width, int height,
         return;
     }
     const GLuint texture = gl.Texture(16, EffectGlowTexels(), false);
-    // Sampled and written as the device does for the world's lists: the glow
-    // through its mipmaps, trilinear, and the back buffer's alpha kept.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    // Sampled and written as the device does for the world's lists: trilinear
+    // through the levels the device's glow has (a chain only with the mip
+    // option on), and the back buffer's alpha kept. The chain is made after
+    // the top level is raised: made below a top level of 0 it has no levels,
+    // and the texture, incomplete, samples as one constant colour: a glow that
+    // costs nothing and draws nothing.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (TextureMipFlags != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     const GLuint lightmap = gl.Texture(256, std::vector<uint32_t>(256 * 256, 0xFF000000u), false);
     glActiveTexture(GL_TEXTURE1);

@@ -101,6 +101,10 @@ public:
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         glViewport(0, 0, kWidth, kHeight);
+        // The device binds sampler objects of its own to units 0 and 1, which
+        // would stand over the filters and wrapping the loop gives its textures.
+        glBindSampler(0, 0);
+        glBindSampler(1, 0);
 
         program_ = LinkProgram(kVertexShader, kFragmentShader);
         if (!program_) {

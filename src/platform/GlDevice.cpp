@@ -167,7 +167,7 @@ bool GlDevice::Init(std::string& error) {
     VertexLayout screenLayout;
     LayoutOf(kFvfScreen, true, screenLayout);
     const int noTextures[2] = {kStageNoTexture, kStageNoTexture};
-    if (!UseProgram(KeyFor(true, screenLayout, noTextures))) return fail(error_);
+    if (!UseProgram(KeyFor(true, screenLayout, noTextures, false))) return fail(error_);
 
     // The back buffer: colour and depth, stored top row first.
     colorTexture_ = MakeColorTexture(width_, height_);

@@ -104,7 +104,9 @@ private:
     void ApplyFixedFunction(const DrawState& state);
     void ApplySamplers();
     void BindStageTextures(const DrawState& state);
-    ShaderKey KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2]);
+    // Whether the alpha test can change a pixel of a draw in this state.
+    bool AlphaTestCounts(const DrawState& state) const;
+    ShaderKey KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2], bool alphaTest);
     bool UseProgram(const ShaderKey& key);
     void ApplyUniforms(GlProgram& program);
     void Changed(UniformGroup group);

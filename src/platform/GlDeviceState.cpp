@@ -315,7 +315,7 @@ bool GlDevice::StateFor(bool screen, const VertexLayout& layout, DrawState& stat
                 stageTexture[s] = kStagePlain;
         }
     }
-    state.key = KeyFor(screen, layout, stageTexture);
+    state.key = KeyFor(screen, layout, stageTexture, AlphaTestCounts(state));
     if (program_ && state.key == programKey_) {
         state.program = program_;
     } else {
@@ -403,7 +403,24 @@ void GlDevice::BindStageTextures(const DrawState& state) {
     }
 }
 
-ShaderKey GlDevice::KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2]) {
+bool GlDevice::AlphaTestCounts(const DrawState& state) const {
+    const uint32_t* rs = renderStates_;
+    if (rs[static_cast<int>(RS::AlphaTestEnable)] == 0) return false;
+    const uint32_t func = rs[static_cast<int>(RS::AlphaFunc)];
+    const uint32_t ref = rs[static_cast<int>(RS::AlphaRef)] & 0xFF;
+    if (func == CMP_GREATEREQUAL && ref == 0) return false;  // passes every fragment
+    // A test that drops only alpha under half a step (which is 0 as the
+    // blend reads it) changes no pixel when the fragment writes no depth and
+    // is blended by its alpha; without it the shader has no discard, which a
+    // software rasteriser runs much faster.
+    const bool dropsOnlyClear = (func == CMP_GREATEREQUAL && ref == 1) || (func == CMP_GREATER && ref == 0);
+    const bool writesDepth = state.depthTest && state.depthMask;
+    const bool blendedByAlpha = state.blend && state.blendSrc == GL_SRC_ALPHA &&
+                                (state.blendDst == GL_ONE_MINUS_SRC_ALPHA || state.blendDst == GL_ONE);
+    return !(dropsOnlyClear && !writesDepth && blendedByAlpha);
+}
+
+ShaderKey GlDevice::KeyFor(bool screen, const VertexLayout& layout, const int stageTexture[2], bool alphaTest) {
     const uint32_t* rs = renderStates_;
     if (stageBitsDirty_) {
         stageBits_ = StageBits(stageStates_[0], stageStates_[1]);
@@ -416,7 +433,7 @@ ShaderKey GlDevice::KeyFor(bool screen, const VertexLayout& layout, const int st
     case FOG_EXP: vertexFog = kVertexFogExp; break;
     case FOG_EXP2: vertexFog = kVertexFogExp2; break;
     }
-    const uint32_t alphaFunc = rs[static_cast<int>(RS::AlphaTestEnable)] != 0 ? rs[static_cast<int>(RS::AlphaFunc)] : 0;
+    const uint32_t alphaFunc = alphaTest ? rs[static_cast<int>(RS::AlphaFunc)] : 0;
     return {stageBits_, DrawBits(stageTexture, alphaFunc, rs[static_cast<int>(RS::FogEnable)] != 0, screen, lit,
                                  vertexFog, rs[static_cast<int>(RS::RangeFogEnable)] != 0)};
 }

@@ -153,6 +153,10 @@ bool Computes(uint32_t op, uint32_t a1, uint32_t a2, bool hasTexture) {
     return op != kOpPass && (hasTexture || !ReadsTexture(op, a1, a2));
 }
 
+// Every argument lies in 0..1, so selecting or multiplying them stays there:
+// only the other operations need the clamp.
+bool StaysInRange(uint32_t op) { return op == TOP_SELECTARG1 || op == TOP_SELECTARG2 || op == TOP_MODULATE; }
+
 const char* kCompare[] = {"", "", "<", "==", "<=", ">", "!=", ">="};
 
 bool Compile(GLenum type, const std::string& text, GLuint& shader, std::string& error) {
@@ -286,7 +290,13 @@ out vec4 fragColor;
         const bool hasTexture = StageTextureOf(key, s) != kStageNoTexture;
         const std::string t = "t" + std::to_string(s);
         body += "    {\n";
-        if (Computes(st.colorOp, st.colorArg1, st.colorArg2, hasTexture)) {
+        const bool colorComputed = Computes(st.colorOp, st.colorArg1, st.colorArg2, hasTexture);
+        const bool alphaComputed =
+            st.colorOp != TOP_DOTPRODUCT3 && Computes(st.alphaOp, st.alphaArg1, st.alphaArg2, hasTexture);
+        const bool inRange = (!colorComputed || StaysInRange(st.colorOp)) &&
+                             (st.colorOp == TOP_DOTPRODUCT3 ? StaysInRange(st.colorOp)
+                                                            : !alphaComputed || StaysInRange(st.alphaOp));
+        if (colorComputed) {
             body += "        vec4 a1 = " + Arg(st.colorArg1, t) + ";\n";
             body += "        vec4 a2 = " + Arg(st.colorArg2, t) + ";\n";
             body += "        vec3 rgb = (" + Combine(st.colorOp, "a1", "a2", t) + ").rgb;\n";
@@ -295,14 +305,14 @@ out vec4 fragColor;
         }
         if (st.colorOp == TOP_DOTPRODUCT3) {
             body += "        float a = rgb.r;\n";
-        } else if (Computes(st.alphaOp, st.alphaArg1, st.alphaArg2, hasTexture)) {
+        } else if (alphaComputed) {
             body += "        vec4 b1 = " + Arg(st.alphaArg1, t) + ";\n";
             body += "        vec4 b2 = " + Arg(st.alphaArg2, t) + ";\n";
             body += "        float a = (" + Combine(st.alphaOp, "b1", "b2", t) + ").a;\n";
         } else {
             body += "        float a = current.a;\n";
         }
-        body += "        current = clamp(vec4(rgb, a), 0.0, 1.0);\n    }\n";
+        body += inRange ? "        current = vec4(rgb, a);\n    }\n" : "        current = clamp(vec4(rgb, a), 0.0, 1.0);\n    }\n";
     }
 
     if (FogOf(key)) {

@@ -135,6 +135,46 @@ TEST_F(GlDeviceTest, AlphaTestComparesTheAlphaByteWithTheReference) {
     }
 }
 
+// A test that drops only clear fragments is left out of the program where
+// those fragments could change nothing; wherever they could, it stays.
+TEST_F(GlDeviceTest, AlphaTestOfClearFragmentsIsLeftOutOnlyWhereItChangesNothing) {
+    struct Case {
+        uint32_t blend, src, dst, zWrite, func, ref;
+        bool leftOut;
+    } cases[] = {
+        {1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 0, CMP_GREATEREQUAL, 1, true},
+        {1, BLEND_SRCALPHA, BLEND_ONE, 0, CMP_GREATER, 0, true},
+        {1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 1, CMP_GREATEREQUAL, 1, false},  // it would write depth
+        {0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 0, CMP_GREATEREQUAL, 1, false},  // it would show
+        {1, BLEND_ONE, BLEND_ONE, 0, CMP_GREATEREQUAL, 1, false},
+        {1, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 0, CMP_GREATEREQUAL, 2, false},  // drops alpha 1 too
+    };
+    for (const Case& c : cases) {
+        device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBackground, 1.0f);
+        device->SetRenderState(RS::AlphaBlendEnable, c.blend);
+        device->SetRenderState(RS::SrcBlend, c.src);
+        device->SetRenderState(RS::DestBlend, c.dst);
+        device->SetRenderState(RS::ZEnable, 1);
+        device->SetRenderState(RS::ZFunc, CMP_LESSEQUAL);
+        device->SetRenderState(RS::ZWriteEnable, c.zWrite);
+        device->SetRenderState(RS::AlphaFunc, c.func);
+        device->SetRenderState(RS::AlphaRef, c.ref);
+        device->SetRenderState(RS::AlphaTestEnable, 0);
+        ASSERT_TRUE(DrawQuad({8, 8, 9, 9}, 0xFFFFFFFF));
+        const uint64_t untested = StatsOf(*device).programChanges;
+        device->SetRenderState(RS::AlphaTestEnable, 1);
+        ASSERT_TRUE(DrawQuad({0, 0, 8, 8}, 0x00FFFFFF, 0.2f));
+        // Left out, the draw keeps the program of the untested one.
+        EXPECT_EQ(StatsOf(*device).programChanges == untested, c.leftOut) << "case " << (&c - cases);
+        EXPECT_EQ(Pixel(4, 4), kBackground) << "case " << (&c - cases);
+        // The clear quad left the depth buffer as it was.
+        device->SetRenderState(RS::AlphaBlendEnable, 0);
+        device->SetRenderState(RS::ZFunc, CMP_LESS);
+        ASSERT_TRUE(DrawQuad({0, 0, 8, 8}, 0xFF00FF00, 0.5f));
+        EXPECT_EQ(Pixel(4, 4), 0x00FF00u) << "case " << (&c - cases);
+    }
+}
+
 TEST_F(GlDeviceTest, DepthTestUsesTheFunctionAndTheWriteSwitch) {
     struct Case {
         uint32_t zEnable, zWrite, func;
