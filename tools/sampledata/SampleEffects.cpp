@@ -269,6 +269,8 @@ SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
     PutEffectFile(files, "texture\\effect\\lens1.tga", Rune(4, 1.0f, 0.95f, 0.8f));
     PutEffectFile(files, "texture\\effect\\lens2.tga", Rune(8, 0.8f, 0.9f, 1.0f));
     PutEffectFile(files, "texture\\effect\\magic_violet.tga", Rune(6, 0.7f, 0.45f, 1.0f));
+    // The readied arrows' status icon ("!quiver").
+    PutEffectFile(files, "texture\\effect\\ArrowN.tga", Rune(3, 0.85f, 0.7f, 0.45f));
 
     // The hat effects: embers over the head, and slow motes.
     PutEffectFile(files, "texture\\effect\\hat_effect\\ember.bmp", Star(6, 1.0f, 0.6f, 0.25f));

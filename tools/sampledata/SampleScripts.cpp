@@ -83,6 +83,15 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 23201, "Use it to temper a blade one level higher." },
   { AddItem, 7411, "Pebble", "_duskmote_pebble", "Duskmote Pebble", "_duskmote_pebble", 0, 0 },
   { AddItem, 7420, "Draught", "_glimmerroot_draught", "Glimmerroot Draught", "_glimmerroot_draught", 0, 0 },
+  { AddItem, 11702, "Tonic", "_dewberry_tonic", "Thornberry Tonic", "_dewberry_tonic", 0, 0 },
+  { AddItem, 2206, "Cap", "_frost_cap", "Hearth Cap", "_frost_cap", 0, 5 },
+  { AddItem, 1202, "Blade", "_mirel_blade", "Reedcutter Blade", "_mirel_blade", 3, 1 },
+  { AddItem, 1772, "Arrow", "_duskmote_pebble", "Fletched Arrow", "_duskmote_pebble", 0, 0 },
+  { AddItem, 1773, "Arrow", "_duskmote_pebble", "Emberhead Arrow", "_duskmote_pebble", 0, 0 },
+  { AddItem, 4133, "Card", "_reed_almanac", "Lantern Moth Card", "_reed_almanac", 0, 0 },
+  { AddItemIdentifiedDesc, 4133, "Set it into a blade: use it, then choose the blade." },
+  { AddItem, 9107, "Egg", "_duskmote_pebble", "Speckled Egg", "_duskmote_pebble", 0, 0 },
+  { AddItem, 7113, "Herb", "_glimmerroot_draught", "Marsh Herb", "_glimmerroot_draught", 0, 0 },
 )" + SampleStylingAccessoryItemRows() + SampleRoulettePrizeItemRows());
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");
