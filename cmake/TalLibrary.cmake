@@ -120,6 +120,11 @@ function(tal_test name label)
     endif()
   endforeach()
   target_compile_options(${name} PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
+  # A test file is short; most of its compile is parsing our headers that it
+  # shares with its neighbours. Twice the default units' size parses them
+  # half as often, about a fifth less per unit, with still several units a
+  # program to keep two cores busy.
+  set_property(TARGET ${name} PROPERTY UNITY_BUILD_BATCH_SIZE 16)
   tal_use_pch(${name} test ${ARG_SOURCES})
   # llvmpipe without its rasterizer threads: the leak checker's stop of
   # every thread at exit can fault on threads the driver is ending, and

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kScript = "System/tipbox.lua";
+constexpr const char* kTipScript = "System/tipbox.lua";
 constexpr const char* kCompiled = "System/tipbox.lub";
 // "유저인터페이스\" in the game's code page.
 const std::string kUi = tal::test::Cp949("유저인터페이스\\");
@@ -27,7 +27,7 @@ protected:
 
     // Runs the script; answers the last box's text, or "(no box)".
     std::string Run(const std::string& script) {
-        dir.Write(kScript, script);
+        dir.Write(kTipScript, script);
         boxes.boxes.clear();
         loaded = mgr.Load();
         return boxes.boxes.empty() ? std::string("(no box)") : boxes.boxes.back().text;
@@ -148,7 +148,7 @@ TEST_F(CTipBoxMgrTest, TheScriptRunsWithDataLibrariesOnly) {
     EXPECT_EQ(mgr.GetTip(3).title, "Moss 2");
 
     // Only the compiled file exists: refused.
-    std::remove(kScript);
+    std::remove(kTipScript);
     mgr.m_tips.clear();
     dir.Write(kCompiled, tal::test::CompileLua(Good("AddTip(4, 'Compiled', 1, '')")));
     boxes.boxes.clear();

@@ -28,8 +28,9 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-void TempDir::Write(const std::string& relative, const std::string& bytes) const {
-    fs::path p = fs::path(path_) / relative;
+namespace {
+
+void WriteFile(const fs::path& p, const char* bytes, size_t size) {
     fs::create_directories(p.parent_path());
     // A new file rather than a truncated one: ext4 writes a file truncated
     // and rewritten out to disk at close, and the tables of damaged files
@@ -37,11 +38,19 @@ void TempDir::Write(const std::string& relative, const std::string& bytes) const
     std::error_code ec;
     fs::remove(p, ec);
     std::ofstream out(p, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes, static_cast<std::streamsize>(size));
 }
 
+}  // namespace
+
+void TempDir::Write(const std::string& relative, const std::string& bytes) const {
+    WriteFile(fs::path(path_) / relative, bytes.data(), bytes.size());
+}
+
+// Written from the vector's own storage: a copy into a string went byte by
+// byte through unoptimised iterators, most of a sample-data set-up's time.
 void TempDir::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    Write(relative, std::string(bytes.begin(), bytes.end()));
+    WriteFile(fs::path(path_) / relative, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string TempDir::Read(const std::string& relative) const {

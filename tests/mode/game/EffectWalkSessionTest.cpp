@@ -196,7 +196,9 @@ TEST(EffectWords, PlayWhatTheyNameAndRefuseWhatTheyCannot) {
 }
 
 TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhenTheMapIsLeft) {
-    tal::test::HeadlessDisplay screen(640, 480);
+    // Every frame is still drawn; a quarter of the pixels is what keeps the
+    // software rasteriser, most of this walk's time, to a quarter.
+    tal::test::HeadlessDisplay screen(320, 240);
     ASSERT_TRUE(screen.Open());
     screen.renderer->SetDeletedEffectsFlush([] {
         if (CEffectMgr* effects = CEffectMgr::GetInstance()) effects->FlushDeleted();

@@ -22,7 +22,7 @@
 
 namespace {
 
-uint32_t Rgb(const UIWindow& w, int x, int y) {
+uint32_t TitleRgb(const UIWindow& w, int x, int y) {
     const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
     return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
 }
@@ -117,19 +117,19 @@ TEST_F(UIActorTitleTest, TitlesDraw) {
     const ChatRoomTitleRecord record{"Ferrow riders", "", 1, 3, 20, 77};
     room.SendMsg(34, reinterpret_cast<intptr_t>(&record), 0);
     room.OnDraw();
-    EXPECT_EQ(Rgb(room, 60, 2), 0x504030u) << "the top row of the box";
-    EXPECT_EQ(Rgb(room, 5, 5), 0x00A000u) << "the open room's icon";
-    EXPECT_EQ(Rgb(room, 70, 31), 0x405060u) << "the pointer below";
+    EXPECT_EQ(TitleRgb(room, 60, 2), 0x504030u) << "the top row of the box";
+    EXPECT_EQ(TitleRgb(room, 5, 5), 0x00A000u) << "the open room's icon";
+    EXPECT_EQ(TitleRgb(room, 70, 31), 0x405060u) << "the pointer below";
 
     UIMerchantShopTitle shop(0);
     shop.Create(140, 34);
     shop.SendMsg(28, 4001, 0);
     shop.OnDraw();
-    EXPECT_EQ(Rgb(shop, 5, 5), 0x0000A0u) << "the shop's icon";
-    EXPECT_EQ(Rgb(shop, 60, 20), 0xFFFFFFu);
+    EXPECT_EQ(TitleRgb(shop, 5, 5), 0x0000A0u) << "the shop's icon";
+    EXPECT_EQ(TitleRgb(shop, 60, 20), 0xFFFFFFu);
     GetGameState().m_storeSearch.pickedOwnerId = 4001;
     shop.OnDraw();
-    EXPECT_EQ(Rgb(shop, 60, 20), 0x7DFAFFu) << "the shop the search picked";
+    EXPECT_EQ(TitleRgb(shop, 60, 20), 0x7DFAFFu) << "the shop the search picked";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class MessageLog : public UIFrameWnd {
+class HotKeyMessageLog : public UIFrameWnd {
 public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         got.push_back({msg, static_cast<int>(a), static_cast<int>(b)});
@@ -107,8 +107,8 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         UIWindowMgr::RegisterWindowClass(1, [] { return new ChatStandIn; });
-        UIWindowMgr::RegisterWindowClass(36, [] { return new MessageLog; });
-        UIWindowMgr::RegisterWindowClass(307, [] { return new MessageLog; });
+        UIWindowMgr::RegisterWindowClass(36, [] { return new HotKeyMessageLog; });
+        UIWindowMgr::RegisterWindowClass(307, [] { return new HotKeyMessageLog; });
         // The key table answers the key's number as the behaviour.
         dir_.Write("keys.lua",
                    "function GetBehaviorOfHotKey(option, key, modifier) return key end\n"
@@ -277,7 +277,7 @@ TEST_F(HotKeyBehavioursTest, BankAndShortcutSetRequests) {
         mgr().MakeWindow(275);
         EXPECT_TRUE(Press(146));  // the bank is open: it closes, nothing is asked
         EXPECT_EQ(mgr().GetWindow(275), nullptr);
-        auto* bar = dynamic_cast<MessageLog*>(mgr().MakeWindow(36));
+        auto* bar = dynamic_cast<HotKeyMessageLog*>(mgr().MakeWindow(36));
         ASSERT_NE(bar, nullptr);
         bar->got.clear();
         EXPECT_TRUE(Press(148));
@@ -394,7 +394,7 @@ TEST_F(HotKeyBehavioursTest, HidingTheInterfaceEndsThePlayersEffectShowingItBrin
 TEST_F(HotKeyBehavioursTest, ClosingByIdCleansUpAfterTheWindow) {
     CGameState& state = GetGameState();
     RunWithMode([&] {
-        auto* menu = dynamic_cast<MessageLog*>(mgr().MakeWindow(307));
+        auto* menu = dynamic_cast<HotKeyMessageLog*>(mgr().MakeWindow(307));
         ASSERT_NE(menu, nullptr);
         ItemInfo item;
         item.newMark = 1;
@@ -451,7 +451,7 @@ TEST_F(HotKeyBehavioursTest, EmotionKeysByService) {
 // A letter the input method took still picks a shortcut slot in key-shortcut
 // mode: its scan code names the row and the column.
 TEST_F(HotKeyBehavioursTest, InputMethodLettersPickShortcutSlots) {
-    auto* bar = dynamic_cast<MessageLog*>(mgr().MakeWindow(36));
+    auto* bar = dynamic_cast<HotKeyMessageLog*>(mgr().MakeWindow(36));
     ASSERT_NE(bar, nullptr);
     ShortcutKeyMode& mode = GetGameState().m_shortcutKeyMode;
     const struct {
