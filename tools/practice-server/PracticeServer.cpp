@@ -177,6 +177,8 @@ struct PracticeServer::Client {
         if (login) tal::SecureZero(login->password.data(), login->password.size());
         if (keypad) tal::SecureZero(keypad->packet.data(), keypad->packet.size());
     }
+    // The second map speaks the older forms of the packets that have two, as an older server would.
+    bool SpeaksOlderForms() const { return mapName == tal::tools::kSampleSecondMap; }
     bool LoggedIn() const { return (stage == Stage::Char && accountId != 0) || (stage == Stage::Map && character); }
     // When the connection's account login or keypad request is due to be checked; none waiting: empty.
     std::optional<uint32_t> CheckDue() const {
@@ -333,7 +335,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         using Forms = tal::practice::PracticeGuilds::Forms;
         const Client* member = OnMapClient(accountId);
         if (member && member->compactGuild) return Forms::kCompact;
-        return member && member->mapName == tal::tools::kSampleSecondMap ? Forms::kById : Forms::kNamed;
+        return member && member->SpeaksOlderForms() ? Forms::kById : Forms::kNamed;
     });
     random_.seed(options.seed);
     sessions_.clear();
@@ -1042,21 +1044,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildStatusValue(7, r.sp));
             Queue(client, BuildStatusValue(8, r.maxSp));
             Queue(client, BuildStatusValue(11, client.status.baseLevel));
-            client.status.olderForms = client.mapName == tal::tools::kSampleSecondMap;
+            client.status.olderForms = client.SpeaksOlderForms();
             for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
             // A party of one: the player leads it.
             PartyListMember self;
             self.accountId = client.accountId;
             self.charId = static_cast<uint32_t>(r.charId);
             self.name = r.name;
-            const bool olderMap = client.mapName == tal::tools::kSampleSecondMap;
-            self.mapName = (olderMap ? client.mapName : options_.mapName) + ".gat";
+            self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
             self.role = 0;
             self.job = static_cast<uint16_t>(r.job);
             self.baseLevel = static_cast<uint16_t>(r.baseLevel);
             // The second map speaks the older form, without character ids.
-            Queue(client, olderMap ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
-                                   : BuildPartyList(kPracticePartyName, {self}));
+            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
+                                                    : BuildPartyList(kPracticePartyName, {self}));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                        client.status.baseLevel}));
@@ -1118,7 +1119,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h60-account ----
             // ---- h60-emblem ----
             // The second map's server hands its own emblem image to the members.
-            if (client.mapName == tal::tools::kSampleSecondMap && InPracticeGuild(client))
+            if (client.SpeaksOlderForms() && InPracticeGuild(client))
                 if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
                     Queue(client, emblem);
             // The emblems of the guild's members in sight; a member's own to the others.
@@ -1236,8 +1237,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // ---- h61-names ----
             // ---- h61-entryq ----
             // ---- h61-quest ----
-            Queue(client, tal::practice::BuildQuestList(olderMap));
-            Queue(client, tal::practice::BuildQuestProgress(1, olderMap));
+            Queue(client, tal::practice::BuildQuestList(client.SpeaksOlderForms()));
+            Queue(client, tal::practice::BuildQuestProgress(1, client.SpeaksOlderForms()));
             // ---- h61-booking ----
             if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
             // ---- h61-barter ----
@@ -1342,8 +1343,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (n < 6) return;
                 // The second map shows another's shop in the older form.
                 auto aged = [&](std::vector<uint8_t> list) {
-                    return client.mapName == tal::tools::kSampleSecondMap ? tal::practice::older::ShopList(std::move(list))
-                                                                          : list;
+                    return client.SpeaksOlderForms() ? tal::practice::older::ShopList(std::move(list)) : list;
                 };
                 if (const tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 2)))
                     return Queue(client, shop->ownerAccount == client.accountId ? tal::practice::placed::OwnList(*shop)
@@ -1411,7 +1411,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
             }
             // The owner's log takes each line; the owner's list shows the florin left.
-            const bool older = owner->mapName == tal::tools::kSampleSecondMap;
+            const bool older = owner->SpeaksOlderForms();
             for (const std::vector<uint8_t>& bought : sale.bought)
                 Queue(*owner, older ? tal::practice::older::SaleNotice(bought) : bought);
             if (shop->Empty()) return ClosePlacedShop(shop->id);
@@ -1448,7 +1448,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // make the window sends it after each answer, which would never end.
         case tal::practice::kCashShopTabOpen: {
             if (!client.ready) return;
-            const bool older = client.mapName == tal::tools::kSampleSecondMap;
+            const bool older = client.SpeaksOlderForms();
             for (const std::vector<uint8_t>& bytes : client.cashShop.Open(p, static_cast<size_t>(n), older))
                 Queue(client, bytes);
             return;
@@ -1650,7 +1650,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (other->onMap && other->ready && other->character)
                     onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
                                      other->character->name, other->character->job, other->status.baseLevel,
-                                     other->mapName == tal::tools::kSampleSecondMap});
+                                     other->SpeaksOlderForms()});
             const auto self = std::find_if(onMap.begin(), onMap.end(),
                                            [&](const auto& g) { return g.accountId == client.accountId; });
             if (self == onMap.end()) return;
@@ -1719,7 +1719,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                             if (o.get() != c.get() && o->ready && o->partyLeader == leader)
                                 Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
                                                                             o->character->maxHp,
-                                                                            c->mapName == tal::tools::kSampleSecondMap));
+                                                                            c->SpeaksOlderForms()));
                     }
             };
             if (id == tal::practice::kPartyInviteAnswer) {
@@ -1867,7 +1867,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!client.ready) return;
             const tal::practice::PracticeMail::Result done =
                 mail_.Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
-                             client.items, packet, MailPlayers(), client.mapName == tal::tools::kSampleSecondMap);
+                             client.items, packet, MailPlayers(), client.SpeaksOlderForms());
             if (done.bagChanged)
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
@@ -1885,7 +1885,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // The trading bot speaks for the traders' guild.
             known.push_back({tal::practice::PracticeTradeBot::kGid, 0, tal::practice::PracticeTradeBot::Name(),
                              tal::practice::kTradeBotGroupLine, tal::practice::kTradeBotGroupIcon});
-            const bool older = client.mapName == tal::tools::kSampleSecondMap;
+            const bool older = client.SpeaksOlderForms();
             const std::vector<uint8_t> answer = id == tal::practice::kNameRequest
                                                     ? tal::practice::AnswerNameRequest(p, n, known, older)
                                                     : tal::practice::AnswerCardRequest(p, n, known, older);
@@ -1926,8 +1926,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kPartyFormRequest:
             // The player already leads a party of one: forming again only sets its item options.
             if (!client.ready || !tal::practice::ReadPartyOptionChange(p, n, client.partyOptions)) return;
-            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions,
-                                                                  client.mapName == tal::tools::kSampleSecondMap));
+            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions, client.SpeaksOlderForms()));
         case tal::practice::kEmotionRequest: {
             uint8_t emotion = 0;
             if (!client.ready || !tal::practice::ReadEmotionRequest(p, n, emotion)) return;
@@ -1943,7 +1942,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
                     return Queue(*other, tal::practice::BuildPartyInvitation(
                                              client.accountId, kPracticePartyName,
-                                             other->mapName == tal::tools::kSampleSecondMap));
+                                             other->SpeaksOlderForms()));
             return;
         }
         // ---- companions and monster information (h54-companion) ----
@@ -2081,8 +2080,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // The user is the connection's own character, whatever the request
             // names; the second map answers in the older form.
             const tal::net::ItemUsed used = client.items.Use(index, client.accountId);
-            Queue(client, client.mapName == tal::tools::kSampleSecondMap ? tal::practice::BuildOwnItemUsedOld(used)
-                                                                          : BuildItemUsed(used));
+            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOwnItemUsedOld(used) : BuildItemUsed(used));
             // The answer ends the item's pending state, which the request began.
             return Queue(client, tal::practice::BuildItemPendingCleared(index));
         }
@@ -2151,7 +2149,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     return PlayScenario(client, *word, argument);
             }
             if (tal::practice::IsSmallWindowWord(line) && client.ready) {
-                const bool older = client.mapName == tal::tools::kSampleSecondMap;
+                const bool older = client.SpeaksOlderForms();
                 for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line, older))
                     if (!out.empty()) Queue(client, out);
                 return;
@@ -2212,8 +2210,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (tal::practice::placed::IsShopWord(line) && client.ready)
                 return Queue(client, tal::practice::placed::VendingSetup(client.items));
             if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
-                return Queue(client, client.mapName == tal::tools::kSampleSecondMap ? tal::practice::older::BuyingSetup()
-                                                                                    : tal::practice::placed::BuyingSetup());
+                return Queue(client, client.SpeaksOlderForms() ? tal::practice::older::BuyingSetup()
+                                                               : tal::practice::placed::BuyingSetup());
             if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
                 return;
@@ -2249,8 +2247,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return;
             }
             if (tal::practice::IsQuestWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : tal::practice::QuestWordStep(
-                         client.questStep, client.mapName == tal::tools::kSampleSecondMap))
+                for (const std::vector<uint8_t>& bytes :
+                     tal::practice::QuestWordStep(client.questStep, client.SpeaksOlderForms()))
                     Queue(client, bytes);
                 return;
             }
@@ -2539,7 +2537,7 @@ void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers
         for (const PracticeTrade::Out& out : outs) {
             Client* to = OnMapClient(out.to);
             if (!to) continue;
-            if (to->mapName != tal::tools::kSampleSecondMap) {
+            if (!to->SpeaksOlderForms()) {
                 Queue(*to, out.bytes);
                 continue;
             }
@@ -2598,8 +2596,7 @@ tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
     player.x = client.x;
     player.y = client.y;
     player.mapName = client.mapName.empty() ? options_.mapName : client.mapName;
-    // The second map speaks the older forms, as an older server would.
-    player.olderForms = player.mapName == tal::tools::kSampleSecondMap;
+    player.olderForms = client.SpeaksOlderForms();
     player.dead = client.dead;
     player.serverTick = Now();
     player.character = &*client.character;
@@ -2925,7 +2922,7 @@ void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::pr
     for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
     Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
     if (!seller) return;
-    const bool older = seller->mapName == tal::tools::kSampleSecondMap;
+    const bool older = seller->SpeaksOlderForms();
     for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, older ? tal::practice::older::SaleNotice(sold) : sold);
     Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
 }
