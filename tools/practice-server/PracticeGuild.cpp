@@ -19,7 +19,6 @@ enum : uint16_t {
     kPositionChanges = 0x0174, kEnemyAsk = 0x0180, kEnemyResult = 0x0181, kRelationEnd = 0x0183,
     kRelationEnded = 0x0184, kRelationAdded = 0x0185, kExpelled = 0x0839, kMemberAdded = 0x0182, kMemberStatus = 0x01F2,
     kInformationById = 0x0A84, kMemberAddedById = 0x0A85, kMemberListById = 0x0A86, kBanishedById = 0x0A87,
-    // The member who went, by character id: the newer forms.
     kLeftById = 0x0A83, kExpelledById = 0x0A82,
 };
 
@@ -572,12 +571,9 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
             byId.FixedString(reason, kReasonField);
             byId.U32(charId);
         }
-        // Each member hears it in the form of his own map.
-        for (const Member& each : guild->members) {
-            const GuildPlayer* there = find(each.player.accountId);
-            const bool older = there ? there->olderForms : each.player.olderForms;
-            outs.push_back({each.player.accountId, older ? byName.Bytes() : byId.Bytes()});
-        }
+        for (const Member& each : guild->members)
+            outs.push_back({each.player.accountId,
+                            FormsOf(each.player.accountId) == Forms::kNamed ? byName.Bytes() : byId.Bytes()});
         if (!leaving) {
             if (guild->banished.size() >= kMostBanished) guild->banished.erase(guild->banished.begin());
             guild->banished.push_back({charId, m->player.name, reason});

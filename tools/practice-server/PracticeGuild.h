@@ -26,7 +26,6 @@ struct GuildPlayer {
     std::string name;
     int job = 0;
     int level = 1;
-    bool olderForms = false;  // on the map that speaks the older forms
 };
 
 class PracticeGuilds {
@@ -36,12 +35,13 @@ public:
         std::vector<uint8_t> bytes;
     };
     using FindPlayer = std::function<const GuildPlayer*(uint32_t accountId)>;
-    // The forms an account hears the guild in: the named ones; by character
-    // id (information with the master's character 0x0A84, the members
-    // without names 0x0A86, one joining 0x0A85, the banished 0x0A87), as the
-    // second map's server speaks; or as those with the compact member
-    // records (the list 0x0AA5, one joining 0x0AA6). The named forms tell a
-    // member joining by 0x0182.
+    // The forms an account hears the guild in. By character id, the newer
+    // forms and the first map's: information with the master's character
+    // 0x0A84, the members without names 0x0A86, one joining 0x0A85, the
+    // banished 0x0A87, who left 0x0A83, who was expelled 0x0A82. Named, the
+    // older forms the second map's server speaks: 0x0150, 0x0154, 0x0182,
+    // 0x0163, 0x015A, 0x0839. Or the compact member records (the list 0x0AA5,
+    // one joining 0x0AA6), the rest by character id. Without a rule: by id.
     enum class Forms { kNamed, kById, kCompact };
     using FormsRule = std::function<Forms(uint32_t accountId)>;
     void SetForms(FormsRule forms) { formsOf_ = std::move(forms); }
@@ -104,7 +104,7 @@ private:
     // Everything a member's client needs to show the guild.
     void SendWhole(std::vector<Out>& outs, const Guild& guild, uint32_t to) const;
     std::vector<uint8_t> Basic(const Guild& guild, uint32_t charId) const;
-    Forms FormsOf(uint32_t to) const { return formsOf_ ? formsOf_(to) : Forms::kNamed; }
+    Forms FormsOf(uint32_t to) const { return formsOf_ ? formsOf_(to) : Forms::kById; }
     std::vector<uint8_t> Information(const Guild& guild, uint32_t to) const;
     std::vector<uint8_t> MemberList(const Guild& guild, uint32_t to) const;
     std::vector<uint8_t> MemberAdded(const Member& member, uint32_t to) const;

@@ -335,7 +335,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
         using Forms = tal::practice::PracticeGuilds::Forms;
         const Client* member = OnMapClient(accountId);
         if (member && member->compactGuild) return Forms::kCompact;
-        return member && member->SpeaksOlderForms() ? Forms::kById : Forms::kNamed;
+        return member && member->SpeaksOlderForms() ? Forms::kNamed : Forms::kById;
     });
     random_.seed(options.seed);
     sessions_.clear();
@@ -1649,8 +1649,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const auto& other : clients_)
                 if (other->onMap && other->ready && other->character)
                     onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, other->character->job, other->status.baseLevel,
-                                     other->SpeaksOlderForms()});
+                                     other->character->name, other->character->job, other->status.baseLevel});
             const auto self = std::find_if(onMap.begin(), onMap.end(),
                                            [&](const auto& g) { return g.accountId == client.accountId; });
             if (self == onMap.end()) return;

@@ -2,9 +2,9 @@
 // to end: an alliance asked by the other guild's master and accepted in the
 // guild list, ended from the guild window on both sides; a hostility
 // declared; a position renamed; a member expelled with his reason. And the
-// guild in the forms of each map's age: a member joining told with his name
-// on the meadow, by his character alone beyond the gate; members who went,
-// told to each in the form of his map.
+// guild in the forms of each map's age: a member joining told by his
+// character alone on the meadow, with his name beyond the gate; members who
+// went, told to each in the form of his map.
 #include "GameModeSessionFixture.h"
 #include "contents/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
@@ -270,41 +270,15 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     CGameState& state = GetGameState();
     GuildRoster& roster = GetGuildRoster();
     CMode* mode = game.get();
-    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId && roster.isMaster; }));
+    const auto self = [&] { return MemberOf(static_cast<int32_t>(state.m_identity.characterId)); };
+    // On the meadow the guild comes by character ids: the master by his
+    // character, the player's own record by his own name.
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(0x0A84) && f.server.HasSent(0x0A86) && roster.guildId == tal::practice::kPracticeGuildId &&
+               roster.secondCount == 1 && roster.isMaster && roster.masterName == "Ressa Vale" && self() &&
+               self()->name == "Ressa Vale";
+    }));
     Bytes p;
-
-    // On the meadow the join comes named, and the name is known from then on.
-    tal::test::PracticeBot pell(f.server);
-    ASSERT_TRUE(pell.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
-    ASSERT_TRUE(pell.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
-    ASSERT_NO_FATAL_FAILURE(Join(*game, pell));
-    int32_t pellChar = 0;
-    ASSERT_TRUE(RunUntil(*game, [&] {
-        for (const GuildMemberInfo& m : roster.members)
-            if (m.name == "Pell Marrow") pellChar = m.characterId;
-        return pellChar != 0;
-    }));
-    EXPECT_TRUE(f.server.HasSent(0x0182));
-    EXPECT_TRUE(CPlayerNameDictionary::GetInstance().HasName(static_cast<uint32_t>(pellChar)));
-
-    // Beyond the gate the guild comes by character ids: the master by his
-    // character, the members' names from what the client knows.
-    game = ThroughTheGate(std::move(game));
-    ASSERT_TRUE(game);
-    mode = game.get();
-    ASSERT_TRUE(RunUntil(*game, [&] {
-        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
-        const GuildMemberInfo* other = MemberOf(pellChar);
-        return f.server.HasSent(0x0A84) && f.server.HasSent(0x0A86) && roster.secondCount == 2 && roster.isMaster &&
-               roster.masterName == "Ressa Vale" && self && self->name == "Ressa Vale" && other &&
-               other->name == "Pell Marrow";
-    }));
-    // That server keeps the emblem itself and hands its image to the member.
-    ASSERT_TRUE(RunUntil(*game, [&] {
-        return f.server.HasSent(tal::practice::kGuildEmblemImage) &&
-               CGuildMgr::GetInstance().GetEmblemVersion(static_cast<int32_t>(tal::practice::kPracticeGuildId)) ==
-                   static_cast<int32_t>(tal::practice::kOlderEmblemVersion);
-    }));
 
     // One the client has never met joins: nameless until it asks his name.
     tal::test::PracticeBot ivo(f.server);
@@ -314,9 +288,8 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     const GuildMemberInfo* nameless = nullptr;
     ASSERT_TRUE(RunUntil(*game, [&] {
         for (const GuildMemberInfo& m : roster.members)
-            if (m.characterId != pellChar && m.characterId != static_cast<int32_t>(state.m_identity.characterId))
-                nameless = &m;
-        return f.server.HasSent(0x0A85) && roster.members.size() == 3 && nameless && roster.secondCount == 3;
+            if (m.characterId != static_cast<int32_t>(state.m_identity.characterId)) nameless = &m;
+        return f.server.HasSent(0x0A85) && roster.members.size() == 2 && nameless && roster.secondCount == 2;
     }));
     EXPECT_EQ(nameless->name, GuildRoster::NamelessName());
     const int32_t ivoChar = nameless->characterId;
@@ -324,11 +297,8 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     // A new look reaches every member's list.
     const std::vector<uint8_t> dye = tal::net::BuildChatRequest("Ressa Vale : !dye 4");
     FromClient(dye);
-    ASSERT_TRUE(RunUntil(*game, [&] {
-        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
-        return f.server.HasSent(0x01F2) && self && self->headColour == 4;
-    }));
-    ASSERT_TRUE(pell.Take(p, 0x01F2, [&] { Frame(*game); }));
+    ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x01F2) && self() && self()->headColour == 4; }));
+    ASSERT_TRUE(ivo.Take(p, 0x01F2, [&] { Frame(*game); }));
     EXPECT_EQ(U32At(p, 6), state.m_identity.characterId);
     EXPECT_EQ(p[18], 4) << "the hair colour";
 
@@ -345,15 +315,50 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
                roster.banished[0].reason == "never lit a lamp" && roster.banished[0].name == "Ivo Thistle";
     })) << "named once the client has asked for his name";
 
+    // Beyond the gate the older forms name everyone: the master by his name.
+    game = ThroughTheGate(std::move(game));
+    ASSERT_TRUE(game);
+    mode = game.get();
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(0x0150) && f.server.HasSent(0x0154) && roster.isMaster &&
+               roster.masterName == "Ressa Vale" && roster.members.size() == 1 && self() &&
+               self()->name == "Ressa Vale";
+    }));
+    // That server keeps the emblem itself and hands its image to the member.
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(tal::practice::kGuildEmblemImage) &&
+               CGuildMgr::GetInstance().GetEmblemVersion(static_cast<int32_t>(tal::practice::kPracticeGuildId)) ==
+                   static_cast<int32_t>(tal::practice::kOlderEmblemVersion);
+    }));
+
+    // There the join comes named, and the name is known from then on.
+    tal::test::PracticeBot pell(f.server);
+    ASSERT_TRUE(pell.EnterMap("saltmarsh", "heron55", "Pell Marrow"));
+    ASSERT_TRUE(pell.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
+    ASSERT_NO_FATAL_FAILURE(Join(*game, pell));
+    int32_t pellChar = 0;
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        pellChar = CharOf("Pell Marrow");
+        return pellChar != 0;
+    }));
+    EXPECT_TRUE(f.server.HasSent(0x0182));
+    EXPECT_TRUE(CPlayerNameDictionary::GetInstance().HasName(static_cast<uint32_t>(pellChar)));
+    // And the banished list by name.
+    roster.banished.clear();
+    mode->SendMsg(107, 4, 0, 0, 0);
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        return f.server.HasSent(0x0163) && roster.banished.size() == 1 && roster.banished[0].name == "Ivo Thistle" &&
+               roster.banished[0].reason == "never lit a lamp";
+    }));
+
     // The compact records: the list names the player alone; one joining
     // takes the name the client knows; the map's forms again name them all.
     const std::vector<uint8_t> compact = tal::net::BuildChatRequest("Ressa Vale : !roster");
     FromClient(compact);
     ASSERT_TRUE(RunUntil(*game, [&] {
-        const GuildMemberInfo* self = MemberOf(static_cast<int32_t>(state.m_identity.characterId));
         const GuildMemberInfo* other = MemberOf(pellChar);
-        return f.server.HasSent(0x0AA5) && roster.members.size() == 2 && self && self->name == "Ressa Vale" &&
-               self->headColour == 4 && other && other->name.empty();
+        return f.server.HasSent(0x0AA5) && roster.members.size() == 2 && self() && self()->name == "Ressa Vale" &&
+               self()->headColour == 4 && other && other->name.empty();
     }));
     ASSERT_NO_FATAL_FAILURE(Join(*game, ivo));
     ASSERT_TRUE(RunUntil(*game, [&] { return f.server.HasSent(0x0AA6) && MemberOf(ivoChar) != nullptr; }));
@@ -365,10 +370,10 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
         return roster.members.size() == 3 && other && other->name == "Pell Marrow";
     }));
 
-    tal::test::ExpectTableRowsSent(f.server, "guilds on the second map (the forms by character id)");
+    tal::test::ExpectTableRowsSent(f.server, "guilds on the meadow (the newer forms, by character id)");
+    tal::test::ExpectTableRowsSent(f.server, "guilds on the second map (the older forms, by name)");
     tal::test::ExpectTableRowsSent(f.server, "a member's arrival on the second map (that server's own emblem)");
     tal::test::ExpectTableRowsSent(f.server, "\"!roster\", \"!roster off\"");
-    tal::test::ExpectTableRowsSent(f.server, "guilds: a member joining, told to the others");
     tal::test::ExpectTableRowsSent(f.server, "guilds: a member's new look (\"!dye N\")");
     EXPECT_TRUE(game->IsMapEntered());
     game->Exit();

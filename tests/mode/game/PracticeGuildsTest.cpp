@@ -17,7 +17,7 @@ using tal::practice::PracticeGuilds;
 const GuildPlayer kMaster{3001, 150001, "Oriel", 7, 60};
 const GuildPlayer kOther{3002, 150002, "Brannoc", 4, 40};
 const GuildPlayer kThird{3003, 150003, "Tamsin", 4, 30};
-const GuildPlayer kOlder{3004, 150004, "Wren Hollis", 4, 20, true};  // on the map of the older forms
+const GuildPlayer kOlder{3004, 150004, "Wren Hollis", 4, 20};  // on the map of the older forms
 
 std::vector<PracticeGuilds::Out> Ask(PracticeGuilds& guilds, const GuildPlayer& from, const tal::ByteWriter& w) {
     auto find = [&](uint32_t account) -> const GuildPlayer* {
@@ -141,9 +141,9 @@ TEST(PracticeGuildsTest, CutAndGarbageRequestsChangeNothing) {
     EXPECT_EQ(guilds.GuildOf(kMaster.charId), tal::practice::kPracticeGuildId);
 }
 
-// The member list's online word of a member (0x0154 rows of 104 bytes).
+// The member list's online word of a member (0x0A86 rows of 80 bytes).
 int OnlineInList(const std::vector<uint8_t>& list, uint32_t charId) {
-    for (size_t at = 4; at + 104 <= list.size(); at += 104) {
+    for (size_t at = 4; at + 80 <= list.size(); at += 80) {
         const uint32_t id = list[at + 4] | list[at + 5] << 8 | list[at + 6] << 16 | uint32_t(list[at + 7]) << 24;
         if (id == charId) return list[at + 22];
     }
@@ -186,15 +186,15 @@ TEST(PracticeGuildsTest, LeavingTheGameShowsTheMemberOffLineToTheOthersOnly) {
     tal::ByteWriter page = Packet(0x014F);
     page.U32(1);
     const auto pages = Ask(guilds, kMaster, page);
-    ASSERT_NE(Find(pages, kMaster.accountId, 0x0154), nullptr);
-    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0154), kOther.charId), 0);
-    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0154), kMaster.charId), 1);
+    ASSERT_NE(Find(pages, kMaster.accountId, 0x0A86), nullptr);
+    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0A86), kOther.charId), 0);
+    EXPECT_EQ(OnlineInList(*Find(pages, kMaster.accountId, 0x0A86), kMaster.charId), 1);
     const auto back = guilds.Enter(kOther);
     const std::vector<uint8_t>* online = Find(back, kMaster.accountId, 0x016D);
     ASSERT_NE(online, nullptr);
     EXPECT_EQ((*online)[10], 1);
     EXPECT_EQ(Find(back, kOther.accountId, 0x016D), nullptr) << "nobody is told of himself";
-    EXPECT_EQ(OnlineInList(*Find(back, kOther.accountId, 0x0154), kOther.charId), 1);
+    EXPECT_EQ(OnlineInList(*Find(back, kOther.accountId, 0x0A86), kOther.charId), 1);
 }
 
 tal::ByteWriter CreateGuild(const GuildPlayer& who, const std::string& name) {
@@ -297,13 +297,18 @@ TEST(PracticeGuildsTest, AGuildKeepsAFewRelationsOfEachKind) {
     EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 2}));
 }
 
-// Who left or was expelled reaches each member in the form of his own map:
-// by character id on the meadow, by name on the map of the older forms.
-TEST(PracticeGuildsTest, EachMemberHearsWhoWentInTheFormOfHisMap) {
+// Each member hears the guild in the forms of his own map: by character id
+// on the meadow, by name on the map of the older forms; every packet that
+// has both forms goes by the one rule.
+TEST(PracticeGuildsTest, EachMemberHearsTheGuildInTheFormsOfHisMap) {
     PracticeGuilds guilds;
+    guilds.SetForms([](uint32_t account) {
+        return account == kOlder.accountId ? PracticeGuilds::Forms::kNamed : PracticeGuilds::Forms::kById;
+    });
     ASSERT_FALSE(guilds.Enter(kMaster).empty());
     const uint32_t guildId = guilds.GuildOf(kMaster.charId);
-    for (const GuildPlayer* joining : {&kOther, &kOlder}) {
+    std::vector<PracticeGuilds::Out> heard;  // the last join and the pages, to everyone
+    for (const GuildPlayer* joining : {&kOlder, &kOther}) {
         guilds.Enter(*joining);
         tal::ByteWriter invite = Packet(0x0168);
         invite.U32(joining->accountId);
@@ -313,8 +318,24 @@ TEST(PracticeGuildsTest, EachMemberHearsWhoWentInTheFormOfHisMap) {
         tal::ByteWriter answer = Packet(0x016B);
         answer.U32(guildId);
         answer.U32(1);
-        Ask(guilds, *joining, answer);
+        heard = Ask(guilds, *joining, answer);
         ASSERT_EQ(guilds.GuildOf(joining->charId), guildId);
+    }
+    for (const GuildPlayer* asker : {&kMaster, &kOlder})
+        for (uint32_t page : {0u, 1u, 4u}) {
+            tal::ByteWriter w = Packet(0x014F);
+            w.U32(page);
+            for (PracticeGuilds::Out& out : Ask(guilds, *asker, w)) heard.push_back(std::move(out));
+        }
+    // Information, the members, one joining, the banished.
+    const std::vector<uint16_t> byId = {0x0A84, 0x0A86, 0x0A85, 0x0A87}, named = {0x0150, 0x0154, 0x0182, 0x0163};
+    for (uint16_t id : byId) {
+        EXPECT_TRUE(Has(heard, kMaster.accountId, id)) << std::hex << id;
+        EXPECT_FALSE(Has(heard, kOlder.accountId, id)) << std::hex << id;
+    }
+    for (uint16_t id : named) {
+        EXPECT_TRUE(Has(heard, kOlder.accountId, id)) << std::hex << id;
+        EXPECT_FALSE(Has(heard, kMaster.accountId, id)) << std::hex << id;
     }
     auto sent = [](const std::vector<PracticeGuilds::Out>& outs, uint32_t to) {
         for (const auto& out : outs)
