@@ -108,6 +108,14 @@ uint32_t PracticeGuilds::GuildOf(uint32_t charId) const {
     return 0;
 }
 
+std::vector<GuildPlayer> PracticeGuilds::MembersOf(uint32_t charId) const {
+    std::vector<GuildPlayer> players;
+    const auto it = guilds_.find(GuildOf(charId));
+    if (it == guilds_.end()) return players;
+    for (const Member& m : it->second.members) players.push_back(m.player);
+    return players;
+}
+
 bool PracticeGuilds::IsMaster(uint32_t charId) const {
     const auto it = guilds_.find(GuildOf(charId));
     return it != guilds_.end() && it->second.masterChar == charId;

@@ -65,6 +65,8 @@ public:
     bool IsMaster(uint32_t charId) const;
     // Whether both characters are in one guild (never outside a guild).
     bool SameGuild(uint32_t charA, uint32_t charB) const;
+    // The members of the character's guild, on line or not; none outside a guild.
+    std::vector<GuildPlayer> MembersOf(uint32_t charId) const;
 
 private:
     struct Member {

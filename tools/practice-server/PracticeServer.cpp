@@ -1881,6 +1881,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 if (other->onMap && other->character)
                     known.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
                                      other->character->name, "", 0});
+            // The guild lists members by character id alone, those off line too.
+            if (client.character)
+                for (const tal::practice::GuildPlayer& m :
+                     guilds_.MembersOf(static_cast<uint32_t>(client.character->charId)))
+                    known.push_back({m.accountId, m.charId, m.name, "", 0});
             // The trading bot speaks for the traders' guild.
             known.push_back({tal::practice::PracticeTradeBot::kGid, 0, tal::practice::PracticeTradeBot::Name(),
                              tal::practice::kTradeBotGroupLine, tal::practice::kTradeBotGroupIcon});

@@ -17,6 +17,7 @@
 #include "PracticeEmblems.h"
 #include "PracticeGuild.h"
 #include "PracticeGuildInfo.h"
+#include "PracticeNames.h"
 #include "PracticeServer.h"
 #include "PracticeShortcuts.h"
 #include "script/MsgStr.h"
@@ -65,6 +66,9 @@ protected:
         GameModeSession::SetUp();
         tal::practice::ResetPracticeGuildInfo();
         GetGuildRoster().Reset();
+        // Character ids repeat from test to test: names one test learnt must not name another's members.
+        CPlayerNameDictionary::DestroyInstance();
+        CPlayerNameDictionary::CreateInstance();
         UIWindowMgr::ResetInstance();
         RegisterGuildPartyMailWindows();
         RegisterTradeWindows();  // the questions of joining and of an alliance
@@ -378,6 +382,47 @@ TEST_F(GuildRelationsSession, MembersJoinInTheFormsOfEachMapsAge) {
     EXPECT_TRUE(game->IsMapEntered());
     game->Exit();
     CPlayerNameDictionary::DestroyInstance();
+}
+
+// The meadow's lists give members by character id alone: a member who has
+// left the game is still named when the client asks.
+TEST_F(GuildRelationsSession, AMemberOffLineIsStillNamed) {
+    CPlayerNameDictionary::DestroyInstance();
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    ASSERT_TRUE(f.server.Store().AddAccount("brackwater", "reedling7", 0));
+    std::unique_ptr<CGameMode> game = EnterMap();
+    ASSERT_TRUE(game && game->IsMapEntered());
+    const uint32_t self = GetGameState().m_identity.characterId;
+    GuildRoster& roster = GetGuildRoster();
+    ASSERT_TRUE(RunUntil(*game, [&] { return roster.guildId == tal::practice::kPracticeGuildId; }));
+    Bytes p;
+    int32_t ivoChar = 0;
+    {
+        tal::test::PracticeBot ivo(f.server);
+        ASSERT_TRUE(ivo.EnterMap("brackwater", "reedling7", "Ivo Thistle"));
+        ASSERT_TRUE(ivo.Take(p, tal::practice::kSlotsReady, [&] { Frame(*game); }));
+        ASSERT_NO_FATAL_FAILURE(Join(*game, ivo));
+        ASSERT_TRUE(RunUntil(*game, [&] {
+            for (const GuildMemberInfo& m : roster.members)
+                if (m.characterId != static_cast<int32_t>(self)) ivoChar = m.characterId;
+            return ivoChar != 0;
+        }));
+    }
+    ASSERT_TRUE(RunUntil(*game, [&] {
+        const GuildMemberInfo* ivo = MemberOf(ivoChar);
+        return ivo && ivo->online == 0;
+    })) << "he left the game";
+    CPlayerNameDictionary::DestroyInstance();
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    tal::ByteWriter ask;
+    ask.U16(tal::practice::kNameRequest);
+    ask.U32(static_cast<uint32_t>(ivoChar));
+    FromClient(ask.Bytes());
+    EXPECT_TRUE(RunUntil(*game, [&] {
+        return CPlayerNameDictionary::GetInstance().HasName(static_cast<uint32_t>(ivoChar)) &&
+               CPlayerNameDictionary::GetInstance().GetName(static_cast<uint32_t>(ivoChar)) == "Ivo Thistle";
+    }));
+    game->Exit();
 }
 
 TEST_F(GuildRelationsSession, EachMemberHearsWhoWentInTheFormOfHisMap) {
