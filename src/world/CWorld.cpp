@@ -317,8 +317,13 @@ void CWorld::CreatePlayer() {
 void CWorld::ClearObjects() {
     // Deleting an object may remove others through the world: the list is
     // taken first and every object is out of the lists before it goes.
+    // Copied, not swapped: the list keeps its room for the objects of the
+    // next map or burst, which would otherwise regrow it in steps, each
+    // large request making the heap walk every small chunk the old objects freed.
     std::vector<CGameObject*> doomed;
-    doomed.swap(objects);
+    doomed.reserve(objects.size() + waiting_.objects.size());
+    doomed.assign(objects.begin(), objects.end());
+    objects.clear();
     doomed.insert(doomed.end(), waiting_.objects.begin(), waiting_.objects.end());
     waiting_.Clear();
     actors.clear();
