@@ -207,8 +207,14 @@ private:
         uint64_t order = 0;   // its place in the actor list
     };
     tal::IntegerKeyMap<CGameObject*, ActorEntry> actorEntries_;
-    tal::IntegerKeyMap<uint32_t, CGameObject*> actorIndex_;
-    tal::IntegerKeyMap<uint32_t, uint32_t> actorIdCount_;
+    // By id, while an actor has it: the earliest of them in the list (null
+    // when none is found) and how many have it, in one slot, so that making
+    // or removing an actor reads one place for its id.
+    struct IdEntry {
+        CGameObject* first = nullptr;
+        uint32_t count = 0;
+    };
+    tal::IntegerKeyMap<uint32_t, IdEntry> actorIds_;
     uint64_t nextActorOrder_ = 0;
     bool actorIndexValid_ = true;
     // Objects removed during the tick walk, deleted when it ends.
