@@ -72,6 +72,9 @@ public:
     // The player for the player's own account id, else GetActorByAID.
     CGameActor* GetGameActorByAID(uint32_t id);
     CGameActor* GetActorByAID(uint32_t id);
+    // Asks for the id's slot ahead of a look-up, for callers that have other
+    // cold places of the id to ask for meanwhile.
+    [[gnu::always_inline]] void PrefetchActorId(uint32_t id) const { actorIds_.Prefetch(id); }
     CItem* GetItemByAID(uint32_t id);
     CGameActor* GetActorByCharID(uint32_t characterId);
     CSkill* GetSkillByAID(uint32_t id);
