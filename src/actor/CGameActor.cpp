@@ -1,5 +1,6 @@
 #include "actor/CGameActor.h"
 
+#include "actor/ActorBlocks.h"
 #include "gamestate/CGameState.h"
 #include "script/CMercenaryAI.h"
 #include "ui/controls/UIPcGage.h"
@@ -42,6 +43,10 @@ CGameActor::CGameActor() {
     castStartTime = now - 10000;
     CGameActor::SetCostumeFlag(0);
 }
+
+void* CGameActor::operator new(std::size_t size) { return tal::TakeActorBlock(size); }
+
+void CGameActor::operator delete(void* block, std::size_t size) noexcept { tal::GiveActorBlock(block, size); }
 
 CGameActor::~CGameActor() {
     for (auto& ai : companionAi.ai)

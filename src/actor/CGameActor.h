@@ -51,6 +51,9 @@ public:
 
     CGameActor();
     ~CGameActor() override;
+    // Every actor class's blocks are kept for the next actor of its size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // ---- The world's view ----------------------------------------------------
     CGameActor* AsActor() override { return this; }

@@ -126,26 +126,25 @@ void CWorld::IndexActor(CGameObject* actor, uint32_t id) {
     if (added) entry->order = nextActorOrder_++;
     entry->id = id;
     const uint64_t order = entry->order;
-    ++actorIdCount_[id];
-    auto [first, free] = actorIndex_.Emplace(id);
-    if (free) {
-        *first = actor;
+    IdEntry& ids = *actorIds_.Emplace(id).first;
+    ++ids.count;
+    if (!ids.first) {
+        ids.first = actor;
         return;
     }
-    const ActorEntry* held = actorEntries_.Find(*first);
-    if (!held || held->order > order) *first = actor;
+    const ActorEntry* held = actorEntries_.Find(ids.first);
+    if (!held || held->order > order) ids.first = actor;
 }
 
 void CWorld::UnindexActor(CGameObject* actor, uint32_t id) {
-    uint32_t* count = actorIdCount_.Find(id);
-    const bool last = !count || --*count == 0;
-    if (last && count) actorIdCount_.Erase(id);
-    CGameObject** first = actorIndex_.Find(id);
-    if (!first || *first != actor) return;
+    IdEntry* ids = actorIds_.Find(id);
+    if (!ids) return;
+    const bool last = --ids->count == 0;
     if (last) {
-        actorIndex_.Erase(id);
+        actorIds_.Erase(id);
         return;
     }
+    if (ids->first != actor) return;
     // Another actor has the id too (rare): the earliest of them in the list.
     CGameObject* next = nullptr;
     uint64_t order = UINT64_MAX;
@@ -155,10 +154,7 @@ void CWorld::UnindexActor(CGameObject* actor, uint32_t id) {
             order = entry.order;
         }
     });
-    if (next)
-        *first = next;
-    else
-        actorIndex_.Erase(id);
+    ids->first = next;
 }
 
 void CWorld::UnlinkActor(CGameObject* actor) {
@@ -170,15 +166,14 @@ void CWorld::UnlinkActor(CGameObject* actor) {
     const uint32_t id = entry->id;
     UnindexActor(actor, id);
     actorEntries_.Erase(actor);
-    if (actorIdCount_.Contains(id)) return;
+    if (actorIds_.Contains(id)) return;
     // What the game mode keeps about an actor goes with the last of its id.
     if (tal::WorldHost* host = gameMode ? gameMode : tal::GetWorldHost()) host->ForgetActor(id);
 }
 
 void CWorld::RebuildActorIndex() {
     actorEntries_.Clear();
-    actorIndex_.Clear();
-    actorIdCount_.Clear();
+    actorIds_.Clear();
     nextActorOrder_ = 0;
     for (CGameObject* object : actors)
         if (!actorEntries_.Contains(object)) IndexActor(object, object->GetListId());
@@ -187,15 +182,15 @@ void CWorld::RebuildActorIndex() {
 
 CGameObject* CWorld::FindActor(uint32_t id) {
     if (!actorIndexValid_) RebuildActorIndex();
-    CGameObject* const* indexed = actorIndex_.Find(id);
+    const IdEntry* ids = actorIds_.Find(id);
     // Ids change only through SetGid, so a miss is an answer: walking the
     // list for each made every actor of a burst cost the whole list.
-    if (!indexed) return nullptr;
-    if ((*indexed)->GetListId() == id) return *indexed;
+    if (!ids || !ids->first) return nullptr;
+    if (ids->first->GetListId() == id) return ids->first;
     // The actor's id went past SetGid: the index is made again.
     RebuildActorIndex();
-    indexed = actorIndex_.Find(id);
-    return indexed ? *indexed : nullptr;
+    ids = actorIds_.Find(id);
+    return ids ? ids->first : nullptr;
 }
 
 CGameActor* CWorld::GetActorByAID(uint32_t id) {
@@ -317,8 +312,13 @@ void CWorld::CreatePlayer() {
 void CWorld::ClearObjects() {
     // Deleting an object may remove others through the world: the list is
     // taken first and every object is out of the lists before it goes.
+    // Copied, not swapped: the list keeps its room for the objects of the
+    // next map or burst, which would otherwise regrow it in steps, each
+    // large request making the heap walk every small chunk the old objects freed.
     std::vector<CGameObject*> doomed;
-    doomed.swap(objects);
+    doomed.reserve(objects.size() + waiting_.objects.size());
+    doomed.assign(objects.begin(), objects.end());
+    objects.clear();
     doomed.insert(doomed.end(), waiting_.objects.begin(), waiting_.objects.end());
     waiting_.Clear();
     actors.clear();
@@ -326,8 +326,7 @@ void CWorld::ClearObjects() {
     skills.clear();
     bySerial_.Clear();
     actorEntries_.Clear();
-    actorIndex_.Clear();
-    actorIdCount_.Clear();
+    actorIds_.Clear();
     player = nullptr;
     for (CGameObject* object : doomed) delete object;
     // Objects made by those destructors go too.
@@ -341,8 +340,7 @@ void CWorld::ClearObjects() {
     skills.clear();
     bySerial_.Clear();
     actorEntries_.Clear();
-    actorIndex_.Clear();
-    actorIdCount_.Clear();
+    actorIds_.Clear();
     actorIndexValid_ = true;
     tal::GetEffectHost().ClearAll();
     pendingSkillIds.clear();

@@ -72,6 +72,9 @@ public:
     // The player for the player's own account id, else GetActorByAID.
     CGameActor* GetGameActorByAID(uint32_t id);
     CGameActor* GetActorByAID(uint32_t id);
+    // Asks for the id's slot ahead of a look-up, for callers that have other
+    // cold places of the id to ask for meanwhile.
+    [[gnu::always_inline]] void PrefetchActorId(uint32_t id) const { actorIds_.Prefetch(id); }
     CItem* GetItemByAID(uint32_t id);
     CGameActor* GetActorByCharID(uint32_t characterId);
     CSkill* GetSkillByAID(uint32_t id);
@@ -207,8 +210,14 @@ private:
         uint64_t order = 0;   // its place in the actor list
     };
     tal::IntegerKeyMap<CGameObject*, ActorEntry> actorEntries_;
-    tal::IntegerKeyMap<uint32_t, CGameObject*> actorIndex_;
-    tal::IntegerKeyMap<uint32_t, uint32_t> actorIdCount_;
+    // By id, while an actor has it: the earliest of them in the list (null
+    // when none is found) and how many have it, in one slot, so that making
+    // or removing an actor reads one place for its id.
+    struct IdEntry {
+        CGameObject* first = nullptr;
+        uint32_t count = 0;
+    };
+    tal::IntegerKeyMap<uint32_t, IdEntry> actorIds_;
     uint64_t nextActorOrder_ = 0;
     bool actorIndexValid_ = true;
     // Objects removed during the tick walk, deleted when it ends.

@@ -156,6 +156,10 @@ void CGameMode::OnActorAppearance(const tal::net::Appearance& a, int version, ta
     if (a.gid == game.m_identity.accountId) return;
     const bool moving = form == AppearForm::kMoving;
     if (version >= 2 && moving && g_replayPlaying && a.name.empty()) return;
+    // The id's places in the world's index and in the cells the actor will
+    // stand on, asked for together: in a crowd each is a miss of its own.
+    world->PrefetchActorId(a.gid);
+    actorCells.Prefetch(a.gid);
     CGameActor* actor = world->GetActorByAID(a.gid);
     const bool isNew = actor == nullptr;
     if (isNew && world->actors.size() >= kMaxActors) {
