@@ -107,6 +107,9 @@ std::vector<std::string> MagentaShown(const UIWindowMgr& windows) {
 
 class SampleFiles : public GameModeSession {
 protected:
+    SampleFiles() : SampleFiles(1024, 768) {}
+    SampleFiles(int width, int height) : screen{width, height} {}
+
     void SetUp() override {
         GameModeSession::SetUp();
         const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
@@ -168,7 +171,7 @@ protected:
         }
     }
 
-    tal::test::HeadlessDisplay screen{1024, 768};
+    tal::test::HeadlessDisplay screen;
     tal::test::ProgramStartUp startUp;
     std::vector<std::string> notices;
 };
@@ -223,10 +226,18 @@ TEST_F(SampleFiles, EveryRegisteredWindowFindsThePicturesItDraws) {
     EXPECT_TRUE(g_platformBoxes.empty()) << Joined(g_platformBoxes);
 }
 
+// The practice words draw some 560 frames, most of their time spent in the
+// software rasteriser, which goes with the pixels; what they open loads the
+// same files on the smallest screen the windows are laid out for.
+class SampleWords : public SampleFiles {
+protected:
+    SampleWords() : SampleFiles(640, 480) {}
+};
+
 // Every "!" command of the practice server said once, and the practice
 // skills used: the windows they open and the effects they start find their
 // files, and no box comes up.
-TEST_F(SampleFiles, EveryPracticeCommandFindsItsFilesWithoutABox) {
+TEST_F(SampleWords, EveryPracticeCommandFindsItsFilesWithoutABox) {
     tal::test::NoticeCapture capture;
     StartUp();
     ASSERT_FALSE(HasFatalFailure());
