@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace tal::platform::gpu {
 namespace {
@@ -41,6 +42,18 @@ GLuint MakeColorTexture(uint32_t width, uint32_t height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return id;
+}
+
+// Buffers mapped once for their life: core from 4.4, an extension before.
+bool HasBufferStorage(GLint major, GLint minor) {
+    if (major > 4 || (major == 4 && minor >= 4)) return true;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_ARB_buffer_storage") == 0) return true;
+    }
+    return false;
 }
 
 // Mesa's software driver keeps each frame's draw states (33 KB a draw) in
@@ -204,10 +217,11 @@ bool GlDevice::Init(std::string& error) {
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
+    const bool lasting = HasBufferStorage(major, minor);
     vertexStream_ = std::make_unique<GlStreamBuffer>();
-    vertexStream_->Init(GL_ARRAY_BUFFER, 4u << 20);
+    vertexStream_->Init(GL_ARRAY_BUFFER, 4u << 20, lasting);
     indexStream_ = std::make_unique<GlStreamBuffer>();
-    indexStream_->Init(GL_ELEMENT_ARRAY_BUFFER, 1u << 20);
+    indexStream_->Init(GL_ELEMENT_ARRAY_BUFFER, 1u << 20, lasting);
     glGenSamplers(2, samplers_);
     for (GLuint unit = 0; unit < 2; ++unit) glBindSampler(unit, samplers_[unit]);
 

@@ -31,7 +31,7 @@ struct DrawState {
     ShaderKey key;
     GlProgram* program = nullptr;
     uint32_t fvf = 0;
-    int depthClamp = 0, depthTest = 0, depthMask = 0, blend = 0, cull = 0;
+    int screen = 0, depthTest = 0, depthMask = 0, blend = 0, cull = 0;
     GLenum depthFunc = 0, blendSrc = 0, blendDst = 0, cullFace = 0;
     GlTexture* textures[2] = {};
     uint32_t samplerVersion[2] = {};
@@ -103,6 +103,10 @@ private:
     void ApplyState(const DrawState& state);
     void ApplyFixedFunction(const DrawState& state);
     void ApplySamplers();
+    // Screen vertices are never clipped by depth: z outside 0..1 is clamped.
+    // Only a draw that has such a z turns the clamp on: Mesa's software
+    // rasteriser draws slower with it.
+    void UseDepthClamp(bool on);
     void BindStageTextures(const DrawState& state);
     // Whether the alpha test can change a pixel of a draw in this state.
     bool AlphaTestCounts(const DrawState& state) const;

@@ -620,6 +620,25 @@ TEST_F(GlVertexBufferTest, ProjectionPutsPositiveYAtTheTopAndNearerGeometryInFro
     EXPECT_EQ(Pixel(33, 33), 0xFF0000u);
 }
 
+TEST_F(GlVertexBufferTest, OnlyScreenVerticesHaveTheirDepthClamped) {
+    device->SetRenderState(RS::ZFunc, CMP_LESSEQUAL);
+    // Beyond the far plane and before the near one, screen quads still draw,
+    // at depths 1 and 0; batched with a quad in range, as apart.
+    ASSERT_TRUE(DrawQuad({0, 0, 16, 16}, 0xFFFF0000, 1.5f));
+    ASSERT_TRUE(DrawQuad({16, 0, 32, 16}, 0xFF00FF00, 0.5f));
+    ASSERT_TRUE(DrawQuad({32, 0, 48, 16}, 0xFF0000FF, -0.5f));
+    ASSERT_TRUE(DrawQuad({32, 0, 48, 16}, 0xFFFFFF00, 0.0f));  // passes LESSEQUAL at the clamped 0
+    ASSERT_TRUE(DrawQuad({32, 8, 48, 16}, 0xFFFF00FF, 0.01f));  // does not
+    EXPECT_EQ(Pixel(8, 8), 0xFF0000u);
+    EXPECT_EQ(Pixel(24, 8), 0x00FF00u);
+    EXPECT_EQ(Pixel(40, 4), 0xFFFF00u);
+    EXPECT_EQ(Pixel(40, 12), 0xFFFF00u);
+    // The clamp of the last screen draw does not reach a vertex buffer's.
+    auto beyond = Square(-1000, -1000, 1000, 1000, 200, 0xFF0000FF);
+    ASSERT_TRUE(device->DrawPrimitiveVB(PT_TRIANGLELIST, beyond.get(), 0, 6));
+    EXPECT_EQ(Pixel(16, 40), 0x000000u);
+}
+
 TEST_F(GlVertexBufferTest, IndicesCountFromTheFirstVertex) {
     auto buffer = device->CreateVertexBuffer(FVF_XYZ | FVF_DIFFUSE, 8);
     ASSERT_TRUE(buffer);
