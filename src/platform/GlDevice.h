@@ -91,6 +91,9 @@ private:
     // Collects pending GL errors into LastError; true when there were none.
     bool CheckGl(const char* where);
     void ReleaseGl();
+    // Does the full-target depth clear asked for last, if it is still to be done.
+    void ClearDepthNow();
+    void UseDepthWrites();
 
     // GlDeviceState.cpp
     void SetDefaultStates();
@@ -147,6 +150,8 @@ private:
     GLuint saveFrameBuffer_ = 0, saveTexture_ = 0;
     std::vector<uint8_t> lockPixels_, lockedCopy_;
     bool locked_ = false;
+    bool depthClearPending_ = false;
+    float pendingDepth_ = 1.0f;
 
     // Drawing objects.
     GlProgramCache programs_;

@@ -330,6 +330,7 @@ bool GlDevice::StateFor(bool screen, const VertexLayout& layout, DrawState& stat
 
 void GlDevice::ApplyState(const DrawState& state) {
     DeleteDeadObjects();
+    if (state.depthTest) ClearDepthNow();
     ApplyFixedFunction(state);
     ApplySamplers();
     BindStageTextures(state);
