@@ -1,5 +1,6 @@
 #include "platform/DrawBatch.h"
 
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -11,6 +12,7 @@ void DrawBatch::Clear() {
     form_ = Form::kEmpty;
     calls_ = 0;
     vertexCount_ = 0;
+    depthInRange_ = true;
     vertices_.clear();
     singleIndices_.clear();
     indices_.clear();
@@ -25,6 +27,7 @@ void DrawBatch::Start(uint32_t stride, PrimitiveType type, const void* vertices,
     vertexCount_ = vertexCount;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     vertices_.assign(bytes, bytes + size_t{vertexCount} * stride);
+    NoteDepths(bytes, vertexCount);
     singleType_ = type;
     if (indices) singleIndices_.assign(indices, indices + indexCount);
 }
@@ -49,9 +52,23 @@ void DrawBatch::Add(PrimitiveType type, const void* vertices, uint32_t vertexCou
     const uint32_t base = vertexCount_;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     vertices_.insert(vertices_.end(), bytes, bytes + size_t{vertexCount} * stride_);
+    NoteDepths(bytes, vertexCount);
     vertexCount_ += vertexCount;
     ++calls_;
     if (form_ == Form::kIndexed) AppendTriangles(base, type, indices ? indexCount : vertexCount, indices);
+}
+
+void DrawBatch::NoteDepths(const uint8_t* vertices, uint32_t vertexCount) {
+    if (!depthInRange_ || stride_ < 12) return;
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        float z;
+        std::memcpy(&z, vertices + size_t{i} * stride_ + 8, sizeof z);
+        // Written so that a NaN counts as out of range.
+        if (!(z >= 0.0f && z <= 1.0f)) {
+            depthInRange_ = false;
+            return;
+        }
+    }
 }
 
 void DrawBatch::ToIndexed() {

@@ -54,16 +54,21 @@ public:
     const std::vector<uint16_t>& SingleIndices() const { return singleIndices_; }
     // kIndexed: the triangle list.
     const std::vector<uint32_t>& Indices() const { return indices_; }
+    // Whether every vertex's z (the third float of a screen vertex) lies in
+    // 0..1, where clamping the depth changes nothing.
+    bool DepthInRange() const { return depthInRange_; }
 
 private:
     // The triangles of one call whose vertices begin at base, as list indices.
     void AppendTriangles(uint32_t base, PrimitiveType type, uint32_t count, const uint16_t* indices);
     void ToIndexed();
+    void NoteDepths(const uint8_t* vertices, uint32_t vertexCount);
 
     Form form_ = Form::kEmpty;
     uint32_t stride_ = 0;
     uint32_t calls_ = 0;
     uint32_t vertexCount_ = 0;
+    bool depthInRange_ = true;
     std::vector<uint8_t> vertices_;
     PrimitiveType singleType_ = PT_TRIANGLELIST;
     std::vector<uint16_t> singleIndices_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace tal::platform::gpu {
 namespace {
@@ -41,6 +42,18 @@ GLuint MakeColorTexture(uint32_t width, uint32_t height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return id;
+}
+
+// Buffers mapped once for their life: core from 4.4, an extension before.
+bool HasBufferStorage(GLint major, GLint minor) {
+    if (major > 4 || (major == 4 && minor >= 4)) return true;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_ARB_buffer_storage") == 0) return true;
+    }
+    return false;
 }
 
 // Mesa's software driver keeps each frame's draw states (33 KB a draw) in
@@ -204,10 +217,11 @@ bool GlDevice::Init(std::string& error) {
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
+    const bool lasting = HasBufferStorage(major, minor);
     vertexStream_ = std::make_unique<GlStreamBuffer>();
-    vertexStream_->Init(GL_ARRAY_BUFFER, 4u << 20);
+    vertexStream_->Init(GL_ARRAY_BUFFER, 4u << 20, lasting);
     indexStream_ = std::make_unique<GlStreamBuffer>();
-    indexStream_->Init(GL_ELEMENT_ARRAY_BUFFER, 1u << 20);
+    indexStream_->Init(GL_ELEMENT_ARRAY_BUFFER, 1u << 20, lasting);
     glGenSamplers(2, samplers_);
     for (GLuint unit = 0; unit < 2; ++unit) glBindSampler(unit, samplers_[unit]);
 
@@ -235,31 +249,53 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, const Rect* re
         glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f, 0.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (clearFlags & CLEAR_ZBUFFER) {
-        glClearDepth(std::clamp(z, 0.0f, 1.0f));
-        if (applied_.depthMask != 1) {
-            glDepthMask(GL_TRUE);
-            applied_.depthMask = 1;
-        }
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (mask == 0) return;
+    if (!(clearFlags & CLEAR_ZBUFFER) && mask == 0) return;
     bool scissor = false;
+    int left = 0, top = 0, right = static_cast<int>(width_), bottom = static_cast<int>(height_);
     if (rect) {
-        const int left = std::max(rect->left, 0), top = std::max(rect->top, 0);
-        const int right = std::min(rect->right, static_cast<int>(width_));
-        const int bottom = std::min(rect->bottom, static_cast<int>(height_));
+        left = std::max(rect->left, 0), top = std::max(rect->top, 0);
+        right = std::min(rect->right, right), bottom = std::min(rect->bottom, bottom);
         if (right <= left || bottom <= top) return;
         // A rectangle that covers the whole target clears as a plain clear:
         // a scissored one is drawn pixel by pixel by software drivers.
         scissor = left > 0 || top > 0 || right < static_cast<int>(width_) || bottom < static_cast<int>(height_);
-        if (scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(left, top, right - left, bottom - top);
+    }
+    if (clearFlags & CLEAR_ZBUFFER) {
+        const float depth = std::clamp(z, 0.0f, 1.0f);
+        if (!scissor) {
+            // Only a draw that tests depth reads it (without the test GL writes
+            // none), so the clear waits for one: a frame of windows alone
+            // never pays for clearing a depth buffer it does not use.
+            depthClearPending_ = true;
+            pendingDepth_ = depth;
+        } else {
+            ClearDepthNow();
+            glClearDepth(depth);
+            UseDepthWrites();
+            mask |= GL_DEPTH_BUFFER_BIT;
         }
+    }
+    if (mask == 0) return;
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, top, right - left, bottom - top);
     }
     glClear(mask);
     if (scissor) glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::UseDepthWrites() {
+    if (applied_.depthMask == 1) return;
+    glDepthMask(GL_TRUE);
+    applied_.depthMask = 1;
+}
+
+void GlDevice::ClearDepthNow() {
+    if (!depthClearPending_) return;
+    depthClearPending_ = false;
+    glClearDepth(pendingDepth_);
+    UseDepthWrites();
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 bool GlDevice::LockBackBuffer(BackBufferLock& out) {

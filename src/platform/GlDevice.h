@@ -31,7 +31,7 @@ struct DrawState {
     ShaderKey key;
     GlProgram* program = nullptr;
     uint32_t fvf = 0;
-    int depthClamp = 0, depthTest = 0, depthMask = 0, blend = 0, cull = 0;
+    int screen = 0, depthTest = 0, depthMask = 0, blend = 0, cull = 0;
     GLenum depthFunc = 0, blendSrc = 0, blendDst = 0, cullFace = 0;
     GlTexture* textures[2] = {};
     uint32_t samplerVersion[2] = {};
@@ -91,6 +91,9 @@ private:
     // Collects pending GL errors into LastError; true when there were none.
     bool CheckGl(const char* where);
     void ReleaseGl();
+    // Does the full-target depth clear asked for last, if it is still to be done.
+    void ClearDepthNow();
+    void UseDepthWrites();
 
     // GlDeviceState.cpp
     void SetDefaultStates();
@@ -103,6 +106,10 @@ private:
     void ApplyState(const DrawState& state);
     void ApplyFixedFunction(const DrawState& state);
     void ApplySamplers();
+    // Screen vertices are never clipped by depth: z outside 0..1 is clamped.
+    // Only a draw that has such a z turns the clamp on: Mesa's software
+    // rasteriser draws slower with it.
+    void UseDepthClamp(bool on);
     void BindStageTextures(const DrawState& state);
     // Whether the alpha test can change a pixel of a draw in this state.
     bool AlphaTestCounts(const DrawState& state) const;
@@ -143,6 +150,8 @@ private:
     GLuint saveFrameBuffer_ = 0, saveTexture_ = 0;
     std::vector<uint8_t> lockPixels_, lockedCopy_;
     bool locked_ = false;
+    bool depthClearPending_ = false;
+    float pendingDepth_ = 1.0f;
 
     // Drawing objects.
     GlProgramCache programs_;

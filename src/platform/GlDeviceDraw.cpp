@@ -146,6 +146,13 @@ void GlDevice::FlushBatch() {
     const uint32_t stride = batch_.Stride();
     const auto first = static_cast<GLint>(vertexStream_->Append(batch_.Vertices(), batch_.VertexBytes(), stride) /
                                           stride);
+    // A stream that had to grow is a new buffer.
+    if (vertexStream_->Id() != applied_.vertexBuffer) {
+        VertexLayout layout;
+        LayoutOf(batchState_.fvf, true, layout);
+        UseVertexSource(vertexStream_->Id(), layout);
+    }
+    UseDepthClamp(!batch_.DepthInRange());
     switch (batch_.GetForm()) {
     case DrawBatch::Form::kSingle: {
         const std::vector<uint16_t>& indices = batch_.SingleIndices();
@@ -187,6 +194,7 @@ bool GlDevice::DrawPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, uint32_
     if (!StateFor(false, own->Layout(), state, upload)) return false;
     UseVertexSource(own->Upload(), own->Layout());
     ApplyState(state);
+    UseDepthClamp(false);
     ++counters_.calls;
     ++counters_.draws;
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
@@ -211,6 +219,7 @@ bool GlDevice::DrawIndexedPrimitiveVB(PrimitiveType type, VertexBuffer* buffer, 
     const size_t indexOffset = indexStream_->Append(indices, size_t{indexCount} * 2, 2);
     UseVertexSource(own->Upload(), own->Layout());
     ApplyState(state);
+    UseDepthClamp(false);
     ++counters_.calls;
     ++counters_.draws;
     glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,

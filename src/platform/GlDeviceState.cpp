@@ -276,7 +276,7 @@ void GlDevice::DeleteDeadObjects() {
 bool GlDevice::StateFor(bool screen, const VertexLayout& layout, DrawState& state, bool& upload) {
     const uint32_t* rs = renderStates_;
     state.fvf = layout.fvf;
-    state.depthClamp = screen ? 1 : 0;
+    state.screen = screen ? 1 : 0;
     // Without the depth test nothing is written to the depth buffer either.
     state.depthTest = rs[static_cast<int>(RS::ZEnable)] != 0 ? 1 : 0;
     if (state.depthTest) {
@@ -330,6 +330,7 @@ bool GlDevice::StateFor(bool screen, const VertexLayout& layout, DrawState& stat
 
 void GlDevice::ApplyState(const DrawState& state) {
     DeleteDeadObjects();
+    if (state.depthTest) ClearDepthNow();
     ApplyFixedFunction(state);
     ApplySamplers();
     BindStageTextures(state);
@@ -348,8 +349,6 @@ void GlDevice::ApplyFixedFunction(const DrawState& state) {
     auto toggle = [](GLenum cap, int want, int& have) {
         Update(have, want, [cap](int on) { on ? glEnable(cap) : glDisable(cap); });
     };
-    // Screen vertices are never clipped by depth: z outside 0..1 is clamped.
-    toggle(GL_DEPTH_CLAMP, state.depthClamp, applied_.depthClamp);
     toggle(GL_DEPTH_TEST, state.depthTest, applied_.depthTest);
     if (state.depthTest) {
         Update(applied_.depthMask, state.depthMask, [](int on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
@@ -363,6 +362,13 @@ void GlDevice::ApplyFixedFunction(const DrawState& state) {
     }
     toggle(GL_CULL_FACE, state.cull, applied_.cull);
     if (state.cull) Update(applied_.cullFace, state.cullFace, glCullFace);
+}
+
+void GlDevice::UseDepthClamp(bool on) {
+    const int want = on ? 1 : 0;
+    if (applied_.depthClamp == want) return;
+    on ? glEnable(GL_DEPTH_CLAMP) : glDisable(GL_DEPTH_CLAMP);
+    applied_.depthClamp = want;
 }
 
 void GlDevice::ApplySamplers() {

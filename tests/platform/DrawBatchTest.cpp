@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tal::platform::gpu {
@@ -111,6 +112,36 @@ TEST(DrawBatchTest, OtherTypesAndOversizedBatchesDoNotJoin) {
     EXPECT_EQ(batch.GetForm(), Form::kEmpty);
     EXPECT_EQ(batch.VertexCount(), 0u);
     EXPECT_EQ(batch.Calls(), 0u);
+}
+
+TEST(DrawBatchTest, KnowsWhetherEveryDepthLiesInZeroToOne) {
+    // x, y, z, rhw: the start of a screen vertex.
+    struct Case {
+        const char* name;
+        std::vector<float> firstZ, laterZ;
+        bool inRange;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"inside, ends included", {0.0f, 0.5f, 1.0f}, {0.25f, 0.75f, 1.0f}, true},
+        {"beyond the far end in the first call", {0.5f, 1.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, false},
+        {"before the near end in a later call", {0.5f, 0.5f, 0.5f}, {0.5f, -0.001f, 0.5f}, false},
+        {"not a number", {0.5f, nan, 0.5f}, {}, false},
+    };
+    DrawBatch batch;
+    for (const Case& c : cases) {
+        auto vertices = [](const std::vector<float>& zs) {
+            std::vector<float> v;
+            for (float z : zs) v.insert(v.end(), {1.0f, 2.0f, z, 1.0f});
+            return v;
+        };
+        const std::vector<float> first = vertices(c.firstZ), later = vertices(c.laterZ);
+        batch.Start(16, PT_TRIANGLELIST, first.data(), 3, nullptr, 0);
+        if (!later.empty()) batch.Add(PT_TRIANGLELIST, later.data(), 3, nullptr, 0);
+        EXPECT_EQ(batch.DepthInRange(), c.inRange) << c.name;
+    }
+    batch.Clear();
+    EXPECT_TRUE(batch.DepthInRange());
 }
 
 }  // namespace

@@ -175,6 +175,31 @@ TEST_F(GlDeviceTest, AlphaTestOfClearFragmentsIsLeftOutOnlyWhereItChangesNothing
     }
 }
 
+TEST_F(GlDeviceTest, DepthClearsHoldForDrawsThatTestDepth) {
+    // Quads at depth 0.5 over a buffer cleared in steps: drawn where the
+    // depth ended at 1, left out where an earlier quad or a clear left 0.2.
+    device->SetRenderState(RS::ZFunc, CMP_LESSEQUAL);
+    ASSERT_TRUE(DrawQuad({0, 0, 64, 64}, 0xFF000000, 0.2f));
+    device->Clear(CLEAR_ZBUFFER, 0, 0.2f);
+    device->Clear(CLEAR_ZBUFFER, 0, 1.0f);  // the later full clear wins
+    // Untested draws in between neither read nor write depth.
+    device->SetRenderState(RS::ZEnable, 0);
+    ASSERT_TRUE(DrawQuad({0, 0, 64, 8}, 0xFF0000FF, 0.0f));
+    device->SetRenderState(RS::ZEnable, 1);
+    const Rect part{32, 0, 64, 64};
+    device->Clear(CLEAR_ZBUFFER, 0, 0.2f, &part);  // after the full clear, not instead of it
+    ASSERT_TRUE(DrawQuad({0, 0, 64, 64}, 0xFF00FF00, 0.5f));
+    EXPECT_EQ(Pixel(8, 4), 0x00FF00u);
+    EXPECT_EQ(Pixel(8, 40), 0x00FF00u);
+    EXPECT_EQ(Pixel(40, 4), 0x0000FFu);
+    EXPECT_EQ(Pixel(40, 40), 0x000000u);
+    // Across frames too: a clear no draw tested holds for the next that does.
+    device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f);
+    ASSERT_TRUE(device->Present(false));
+    ASSERT_TRUE(DrawQuad({0, 0, 8, 8}, 0xFFFF0000, 0.7f));
+    EXPECT_EQ(Pixel(4, 4), 0xFF0000u);
+}
+
 TEST_F(GlDeviceTest, DepthTestUsesTheFunctionAndTheWriteSwitch) {
     struct Case {
         uint32_t zEnable, zWrite, func;
@@ -618,6 +643,25 @@ TEST_F(GlVertexBufferTest, ProjectionPutsPositiveYAtTheTopAndNearerGeometryInFro
     EXPECT_EQ(Pixel(33, 31), 0x00FF00u);
     EXPECT_EQ(Pixel(31, 31), 0xFF0000u);
     EXPECT_EQ(Pixel(33, 33), 0xFF0000u);
+}
+
+TEST_F(GlVertexBufferTest, OnlyScreenVerticesHaveTheirDepthClamped) {
+    device->SetRenderState(RS::ZFunc, CMP_LESSEQUAL);
+    // Beyond the far plane and before the near one, screen quads still draw,
+    // at depths 1 and 0; batched with a quad in range, as apart.
+    ASSERT_TRUE(DrawQuad({0, 0, 16, 16}, 0xFFFF0000, 1.5f));
+    ASSERT_TRUE(DrawQuad({16, 0, 32, 16}, 0xFF00FF00, 0.5f));
+    ASSERT_TRUE(DrawQuad({32, 0, 48, 16}, 0xFF0000FF, -0.5f));
+    ASSERT_TRUE(DrawQuad({32, 0, 48, 16}, 0xFFFFFF00, 0.0f));  // passes LESSEQUAL at the clamped 0
+    ASSERT_TRUE(DrawQuad({32, 8, 48, 16}, 0xFFFF00FF, 0.01f));  // does not
+    EXPECT_EQ(Pixel(8, 8), 0xFF0000u);
+    EXPECT_EQ(Pixel(24, 8), 0x00FF00u);
+    EXPECT_EQ(Pixel(40, 4), 0xFFFF00u);
+    EXPECT_EQ(Pixel(40, 12), 0xFFFF00u);
+    // The clamp of the last screen draw does not reach a vertex buffer's.
+    auto beyond = Square(-1000, -1000, 1000, 1000, 200, 0xFF0000FF);
+    ASSERT_TRUE(device->DrawPrimitiveVB(PT_TRIANGLELIST, beyond.get(), 0, 6));
+    EXPECT_EQ(Pixel(16, 40), 0x000000u);
 }
 
 TEST_F(GlVertexBufferTest, IndicesCountFromTheFirstVertex) {
