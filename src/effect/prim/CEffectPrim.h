@@ -171,12 +171,10 @@ public:
     // One face into record counter, then the next; false once the records are used up.
     bool EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
                   int32_t srcBlend, int32_t destBlend, uint32_t flags);
-    // False for a face queued with these flags whose vertices all have
-    // alpha 0: the frame's alpha test drops every texel of it, since outside
-    // the stage-mode lists a face's alpha is its texture's times its vertices'.
-    static bool FaceShows(uint32_t flags, uint32_t a, uint32_t b, uint32_t c) {
-        return ((a | b | c) >> 24) != 0 || (flags & RP_STAGEMODE) != 0;
-    }
+    // False for a face whose vertices all have alpha 0: the frame's alpha
+    // test drops every texel of it, since a primitive's faces draw in stage
+    // mode 0 in every list, whose alpha is the texture's times the vertices'.
+    static bool FaceShows(uint32_t a, uint32_t b, uint32_t c) { return ((a | b | c) >> 24) != 0; }
     // False: nothing of the primitive is drawn this frame (effects switched
     // off, or its player character is hidden).
     bool PassesEffectFilter() const;

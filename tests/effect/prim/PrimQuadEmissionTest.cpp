@@ -223,16 +223,17 @@ TEST_F(PrimQuadEmission, StripOf21QuadsCoversTheTexture) {
 }
 
 // The frame's alpha test drops every texel of a face whose vertices all have
-// alpha 0, except in the stage-mode lists, whose alpha may be the texture's
-// alone: such a strip quad takes its two records and is not queued.
-TEST_F(PrimQuadEmission, StripQuadsOfAlphaZeroAreNotQueuedOutsideStageModes) {
+// alpha 0, in whatever list (a primitive's faces keep stage mode 0): such a
+// strip quad takes its two records and is not queued.
+TEST_F(PrimQuadEmission, StripQuadsOfAlphaZeroAreNotQueued) {
     struct Case {
         int16_t alpha;
         int32_t flags;
         size_t queued;
     };
     const Case cases[] = {
-        {0, RP_BLEND, 0}, {256, RP_BLEND, 0}, {1, RP_BLEND, 2}, {0, RP_BLEND | RP_STAGEMODE, 2}, {0, 0, 0},
+        {0, RP_BLEND, 0}, {256, RP_BLEND, 0}, {1, RP_BLEND, 2}, {0, RP_BLEND | RP_STAGEMODE, 0},
+        {1, RP_BLEND | RP_STAGEMODE, 2}, {0, 0, 0},
     };
     for (const Case& c : cases) {
         renderer.ClearRenderLists();
