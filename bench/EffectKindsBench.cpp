@@ -5,9 +5,10 @@
 // (ProcessAll), every effect drawn (RenderAll), the frame drawn by the
 // renderer and the end-of-frame clearing (FlushDeleted); an effect that
 // ended is launched again, so every kind stays on screen. The baseline draws
-// the same frame's quads from one buffer in one draw call through the
-// minimal GL loop. The same frame only queued, without the device, is the
-// effect kinds' own share.
+// the same frame's faces through the minimal GL loop: one buffer, the draws
+// in the renderer's order, each face with its own texture, blending and
+// depth. The same frame only queued, without the device, is the effect
+// kinds' own share.
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
@@ -16,6 +17,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "effect/object/CEZ2STREffect.h"
@@ -99,16 +101,14 @@ public:
         if (draw) glFinish();
     }
 
-    // One frame queued but not drawn: its faces as the baseline's triangles.
-    std::vector<LightmapVertex> QueueOnly() {
+    // One frame as the renderer asks the device to draw it, for the baseline.
+    tal::bench::RecordedFrame Record() {
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         RelaunchEnded();
         mgr.ProcessAll();
-        mgr.RenderAll();
-        std::vector<LightmapVertex> out = tal::bench::QueuedTriangles(*renderer_);
-        renderer_->ClearRenderLists();
+        tal::bench::RecordedFrame frame = tal::bench::RecordRendererFrame(*renderer_, [&] { mgr.RenderAll(); });
         mgr.FlushDeleted();
-        return out;
+        return frame;
     }
 
     size_t LastQuads() const { return quads_; }
@@ -164,7 +164,7 @@ private:
     size_t quads_ = 0;
 };
 
-std::vector<LightmapVertex> g_kindsTriangles;
+tal::bench::RecordedFrame g_kindsFrame;
 
 template <bool kDraw>
 void KindsFrame(benchmark::State& state) {
@@ -176,7 +176,7 @@ void KindsFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) scene.Frame(kDraw);
     for (auto _ : state) scene.Frame(kDraw);
-    if (g_kindsTriangles.empty()) g_kindsTriangles = scene.QueueOnly();
+    if (g_kindsFrame.runs.empty()) g_kindsFrame = scene.Record();
     state.counters["effects"] = static_cast<double>(scene.Effects());
     state.counters["quads"] = static_cast<double>(scene.LastQuads());
     if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
@@ -186,7 +186,7 @@ void BM_EffectKindsFrame(benchmark::State& state) { KindsFrame<true>(state); }
 void BM_EffectKindsTick(benchmark::State& state) { KindsFrame<false>(state); }
 
 void BM_GlKindQuadsFrame(benchmark::State& state) {
-    tal::bench::RunGlQuadsBaseline(state, kKindsWidth, kKindsHeight, g_kindsTriangles, "BM_EffectKindsFrame");
+    tal::bench::RunRecordedFrameBaseline(state, kKindsWidth, kKindsHeight, g_kindsFrame, "BM_EffectKindsFrame");
 }
 
 BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond);

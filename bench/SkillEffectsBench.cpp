@@ -8,8 +8,9 @@
 // that ended, so the mix stays on screen. (1) A frame: the tick, every
 // object drawn (keyframe layers and primitives) and the frame drawn by the
 // renderer on the real device (headless, SDL's offscreen driver on Mesa),
-// against the same frame's faces drawn from one buffer in one call through
-// the minimal GL loop. (2) The tick alone, against stepping as many trivial
+// against the same frame's faces drawn through the minimal GL loop: one
+// buffer, the draws in the renderer's order, each face with its own texture,
+// blending and depth. (2) The tick alone, against stepping as many trivial
 // objects through CWorld::OnProcess. (3) 200 primitives launched in one tick,
 // against allocating and clearing the bytes a primitive fills before its
 // first draw (all but its face records, which are made as it draws them).
@@ -21,6 +22,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameDrawRecorder.h"
 #include "PrimLaunchBaseline.h"
 #include "StrWriter.h"
 #include "actor/CGameActor.h"
@@ -146,12 +148,10 @@ public:
         Relaunch();
     }
 
-    std::vector<LightmapVertex> QueueOnly() {
+    // One frame as the renderer asks the device to draw it, for the baseline.
+    tal::bench::RecordedFrame Record() {
         Tick();
-        Render();
-        std::vector<LightmapVertex> out = tal::bench::QueuedTriangles(*renderer_);
-        renderer_->ClearRenderLists();
-        return out;
+        return tal::bench::RecordRendererFrame(*renderer_, [&] { Render(); });
     }
 
     size_t Objects() const { return world_.objects.size(); }
@@ -218,7 +218,7 @@ private:
     size_t faces_ = 0;
 };
 
-std::vector<LightmapVertex> g_skillTriangles;
+tal::bench::RecordedFrame g_skillFrame;
 size_t g_skillObjects = 0;
 
 template <bool kDraw>
@@ -236,7 +236,7 @@ void SkillFrame(benchmark::State& state) {
         else
             scene.Tick();
     }
-    if (g_skillTriangles.empty()) g_skillTriangles = scene.QueueOnly();
+    if (g_skillFrame.runs.empty()) g_skillFrame = scene.Record();
     g_skillObjects = scene.Objects();
     state.counters["effects"] = static_cast<double>(scene.Effects());
     state.counters["animated"] = static_cast<double>(scene.Animated());
@@ -249,7 +249,7 @@ void BM_SkillEffectsFrame(benchmark::State& state) { SkillFrame<true>(state); }
 void BM_SkillEffectsTick(benchmark::State& state) { SkillFrame<false>(state); }
 
 void BM_GlSkillFacesFrame(benchmark::State& state) {
-    tal::bench::RunGlQuadsBaseline(state, kSkillWidth, kSkillHeight, g_skillTriangles, "BM_SkillEffectsFrame");
+    tal::bench::RunRecordedFrameBaseline(state, kSkillWidth, kSkillHeight, g_skillFrame, "BM_SkillEffectsFrame");
 }
 
 // The least a tick of that many objects does: each steps a counter.

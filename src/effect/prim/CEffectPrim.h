@@ -150,7 +150,8 @@ public:
     void GetOwnerColor(uint8_t& red, uint8_t& green, uint8_t& blue) const;
     // Two faces of one quad of a ring band, coloured by the preset that the
     // integer part of scale selects; p1..p4 are relative to pos. alpha2 is
-    // not read.
+    // not read. A quad no pixel would show (FaceShows) takes its records and
+    // is not queued.
     void AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha, int16_t alpha2, const Vector3& p1,
                       const Vector3& p2, const Vector3& p3, const Vector3& p4, const Matrix& view,
                       uint8_t textureIndex);
@@ -170,6 +171,10 @@ public:
     // One face into record counter, then the next; false once the records are used up.
     bool EmitFace(int& counter, const TLVertex& a, const TLVertex& b, const TLVertex& c, CTexture* texture,
                   int32_t srcBlend, int32_t destBlend, uint32_t flags);
+    // False for a face whose vertices all have alpha 0: the frame's alpha
+    // test drops every texel of it, since a primitive's faces draw in stage
+    // mode 0 in every list, whose alpha is the texture's times the vertices'.
+    static bool FaceShows(uint32_t a, uint32_t b, uint32_t c) { return ((a | b | c) >> 24) != 0; }
     // False: nothing of the primitive is drawn this frame (effects switched
     // off, or its player character is hidden).
     bool PassesEffectFilter() const;

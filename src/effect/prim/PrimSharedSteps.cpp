@@ -224,6 +224,12 @@ void CEffectPrim::AddStripQuad(int& faceCounter, int segmentIndex, int16_t alpha
     const int16_t a = preset.alpha >= 0 ? preset.alpha : alpha_;
     const uint32_t colour = ((static_cast<uint32_t>(static_cast<uint16_t>(a)) & 0xFF) << 24) | (uint32_t{r} << 16) |
                             (uint32_t{g} << 8) | b;
+    if (!FaceShows(colour, colour, colour)) {
+        // Not projected, so the next quad cannot take this one's edge.
+        stripEdge_.valid = false;
+        faceCounter += 2;
+        return;
+    }
 
     float ua, ub;
     if (segmentIndex >= 0 && segmentIndex + 1 < kSharedStripUCount) {

@@ -222,6 +222,44 @@ TEST_F(PrimQuadEmission, StripOf21QuadsCoversTheTexture) {
     EXPECT_EQ(counter, 510);
 }
 
+// The frame's alpha test drops every texel of a face whose vertices all have
+// alpha 0, in whatever list (a primitive's faces keep stage mode 0): such a
+// strip quad takes its two records and is not queued.
+TEST_F(PrimQuadEmission, StripQuadsOfAlphaZeroAreNotQueued) {
+    struct Case {
+        int16_t alpha;
+        int32_t flags;
+        size_t queued;
+    };
+    const Case cases[] = {
+        {0, RP_BLEND, 0}, {256, RP_BLEND, 0}, {1, RP_BLEND, 2}, {0, RP_BLEND | RP_STAGEMODE, 0},
+        {1, RP_BLEND | RP_STAGEMODE, 2}, {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        renderer.ClearRenderLists();
+        prim->renderFlags = c.flags;
+        int counter = 4;
+        prim->AddStripQuad(counter, 0, c.alpha, 0, {0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}, view, 0);
+        EXPECT_EQ(counter, 6) << "alpha " << c.alpha << " flags " << c.flags;
+        EXPECT_EQ(QueuedFaces().size(), c.queued) << "alpha " << c.alpha << " flags " << c.flags;
+    }
+}
+
+TEST_F(PrimQuadEmission, AFadedStripQuadLeavesTheNextItsOwnEdge) {
+    int counter = 0;
+    prim->AddStripQuad(counter, 0, 200, 0, {0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {0, -1, 0}, view, 0);
+    prim->AddStripQuad(counter, 1, 0, 0, {1, 0, 0}, {2, 0, 0}, {2, -1, 0}, {1, -1, 0}, view, 0);
+    prim->AddStripQuad(counter, 2, 200, 0, {2, 0, 0}, {3, 0, 0}, {3, -1, 0}, {2, -1, 0}, view, 0);
+    EXPECT_EQ(counter, 6);
+    const std::vector<QueuedFace> faces = QueuedFaces();
+    ASSERT_EQ(faces.size(), 4u);
+    // The third quad's near corner is its own point, projected afresh.
+    TLVertex expected;
+    MakeScreenVertex(expected, view, Vector3(2, 0, 0) + prim->Pos());
+    EXPECT_FLOAT_EQ(faces[2].vertices[0].x, expected.x);
+    EXPECT_FLOAT_EQ(faces[2].vertices[0].y, expected.y);
+}
+
 TEST_F(PrimQuadEmission, StripSpecialSlices) {
     struct Case {
         int index;

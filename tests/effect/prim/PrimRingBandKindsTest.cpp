@@ -79,7 +79,11 @@ TEST_F(PrimRingBandKinds, RaisedWallFacesAgainstRecordedNumbers) {
 TEST_F(PrimRingBandKinds, ClosedRingJoinsItsEndToItsStart) {
     for (int16_t start : {0, 123, 359}) {
         SCOPED_TRACE(start);
-        const std::vector<QueuedFace> faces = LaunchTickRender(24, 0, [&](CEffectPrim& p) { Ring(p, 0, start); });
+        // Seen: a ring of alpha 0 queues nothing.
+        const std::vector<QueuedFace> faces = LaunchTickRender(24, 0, [&](CEffectPrim& p) {
+            Ring(p, 0, start);
+            p.bands[0].alpha = 120;
+        });
         ASSERT_EQ(faces.size(), 40u);
         // The last quad's current bottom point is the first quad's previous one.
         EXPECT_TRUE(SameVertex(faces[38].vertices[1], faces[0].vertices[0]));
