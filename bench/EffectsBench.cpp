@@ -4,9 +4,11 @@
 // every particle drawn, the frame drawn by the renderer and the end-of-frame
 // clearing, which destroys the effects that ended, all through the effect
 // manager (five effects a tick end and five new ones take their particles
-// from the pools), against a minimal GL loop drawing the frame's quads from
-// one buffer in one draw call. Both clear, upload and wait for the frame. The
-// same frame only queued, without the device, is the effect family's share.
+// from the pools), against a minimal GL loop drawing the draws the renderer
+// asked for, recorded from one frame, from one buffer in runs of the same
+// texture, blending and depth state. Both clear, upload and wait for the
+// frame. The same frame only queued, without the device, is the effect
+// family's share.
 //
 // Then the state step of 100 looping `.str` animations of 60 layers each (one
 // particle per effect, stepped by the manager's tick, not drawn) in
@@ -21,6 +23,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
 #include "effect/object/CAllocator.h"
@@ -151,25 +154,16 @@ public:
         if (draw) glFinish();
     }
 
-    // One frame queued but not drawn: its quads as the baseline's triangles.
-    std::vector<LightmapVertex> QueueOnly() {
+    // One frame as the renderer asks the device to draw it, for the baseline.
+    tal::bench::RecordedFrame Record() {
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int i = 0; i < kRelaunchesPerTick; ++i) Launch();
         mgr.ProcessAll();
-        mgr.RenderAll();
-        std::vector<LightmapVertex> out;
-        for (int list = 0; list < CRenderer::kListCount; ++list) {
-            std::vector<const RPFace*> faces;
-            for (const RPFace* rp : renderer_->FaceList(list)) faces.push_back(rp);
-            for (const KeyedRP& keyed : renderer_->KeyedList(list)) faces.push_back(keyed.rp);
-            for (const RPFace* rp : faces)
-                for (int k : {0, 1, 2, 2, 1, 3}) {
-                    const TLVertex& v = rp->vertices[k];
-                    out.push_back({v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.tu, v.tv, 0.5f / 256, 0.5f / 256});
-                }
-        }
-        renderer_->ClearRenderLists();
-        return out;
+        ++renderer_->framesTotal;
+        tal::bench::RecordedFrame frame = tal::bench::RecordRendererFrame(*renderer_, [&] { mgr.RenderAll(); });
+        // The recording renderer has no flush of its own.
+        mgr.FlushDeleted();
+        return frame;
     }
 
     size_t LastQuads() const { return quads_; }
@@ -330,7 +324,7 @@ void BM_StrLayerCopy(benchmark::State& state) {
     state.counters["layers"] = kStrEffects * kStrLayers;
 }
 
-std::vector<LightmapVertex> g_frameTriangles;
+tal::bench::RecordedFrame g_frame;
 
 template <bool kDraw>
 void EffectsFrame(benchmark::State& state) {
@@ -342,7 +336,7 @@ void EffectsFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) scene.Frame(kDraw);
     for (auto _ : state) scene.Frame(kDraw);
-    if (g_frameTriangles.empty()) g_frameTriangles = scene.QueueOnly();
+    if (g_frame.runs.empty()) g_frame = scene.Record();
     state.counters["quads"] = static_cast<double>(scene.LastQuads());
     if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
 }
@@ -351,7 +345,7 @@ void BM_EffectsFrame(benchmark::State& state) { EffectsFrame<true>(state); }
 void BM_EffectsTick(benchmark::State& state) { EffectsFrame<false>(state); }
 
 void BM_GlEffectQuadsFrame(benchmark::State& state) {
-    tal::bench::RunGlQuadsBaseline(state, kWidth, kHeight, g_frameTriangles, "BM_EffectsFrame");
+    tal::bench::RunRecordedFrameBaseline(state, kWidth, kHeight, g_frame, "BM_EffectsFrame");
 }
 
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond);

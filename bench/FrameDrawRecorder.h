@@ -9,6 +9,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "GlLoop.h"
+#include "platform/GlBlend.h"
 #include "platform/GlTexture.h"
 
 #include <algorithm>
@@ -51,26 +52,6 @@ struct RecordedFrame {
     size_t skipped = 0;   // calls the loop cannot draw (vertex buffers, points, lines)
     size_t binds = 0;     // texture changes between runs
 };
-
-inline GLenum RecordedBlendFactor(uint32_t blend, GLenum unknown) {
-    using namespace tal::platform::gpu;
-    switch (blend) {
-    case BLEND_ZERO: return GL_ZERO;
-    case BLEND_ONE: return GL_ONE;
-    case BLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case BLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    // The back buffer has no alpha for the game: destination alpha is 1.
-    case BLEND_DESTALPHA: return GL_ONE;
-    case BLEND_INVDESTALPHA: return GL_ZERO;
-    case BLEND_DESTCOLOR: return GL_DST_COLOR;
-    case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case BLEND_BOTHSRCALPHA: return GL_SRC_ALPHA;
-    case BLEND_BOTHINVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    }
-    return unknown;
-}
 
 // Takes every call the renderer makes; draws nothing.
 class FrameDrawRecorder : public tal::platform::gpu::Device {
@@ -198,13 +179,9 @@ private:
         if (run.count == 0) return true;
         run.texture = TextureIndex(texture0_);
         run.blend = rs_[static_cast<int>(RS::AlphaBlendEnable)] != 0;
-        const uint32_t src = rs_[static_cast<int>(RS::SrcBlend)], dst = rs_[static_cast<int>(RS::DestBlend)];
-        run.src = RecordedBlendFactor(src, GL_ONE);
-        run.dst = RecordedBlendFactor(dst, GL_ZERO);
-        if (src == BLEND_BOTHSRCALPHA || dst == BLEND_BOTHSRCALPHA)
-            run.src = GL_SRC_ALPHA, run.dst = GL_ONE_MINUS_SRC_ALPHA;
-        if (src == BLEND_BOTHINVSRCALPHA || dst == BLEND_BOTHINVSRCALPHA)
-            run.src = GL_ONE_MINUS_SRC_ALPHA, run.dst = GL_SRC_ALPHA;
+        // Factors matter only while blending, as on the device.
+        if (run.blend)
+            BlendFactors(rs_[static_cast<int>(RS::SrcBlend)], rs_[static_cast<int>(RS::DestBlend)], run.src, run.dst);
         run.depthTest = rs_[static_cast<int>(RS::ZEnable)] != 0;
         run.depthWrite = rs_[static_cast<int>(RS::ZWriteEnable)] != 0;
         run.wrap = address0_ == TADDRESS_WRAP;

@@ -1,5 +1,6 @@
 #include "platform/GlDevice.h"
 
+#include "platform/GlBlend.h"
 #include "platform/GlTexture.h"
 
 #include <cmath>
@@ -46,9 +47,8 @@ GLenum BlendFactor(uint32_t blend, GLenum unknown) {
     return unknown;
 }
 
-// BOTHSRCALPHA and BOTHINVSRCALPHA set both factors; as the source factor
-// they win over the destination's. Values the device does not know (blend
-// factors come from effect data) draw as source ONE, destination ZERO.
+}  // namespace
+
 void BlendFactors(uint32_t src, uint32_t dst, GLenum& glSrc, GLenum& glDst) {
     for (uint32_t both : {src, dst}) {
         if (both == BLEND_BOTHSRCALPHA) {
@@ -63,6 +63,8 @@ void BlendFactors(uint32_t src, uint32_t dst, GLenum& glSrc, GLenum& glDst) {
     glSrc = BlendFactor(src, GL_ONE);
     glDst = BlendFactor(dst, GL_ZERO);
 }
+
+namespace {
 
 GLint AddressMode(uint32_t address) {
     switch (address) {
