@@ -10,6 +10,7 @@
 #include "SampleEffectScripts.h"
 #include "SampleEffects.h"
 #include "SampleMap.h"
+#include "effect/skill/TalEffectStrTable.h"
 #include "platform/Fs.h"
 #include "resource/C3dAttr.h"
 #include "resource/C3dWorldRes.h"
@@ -30,6 +31,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -347,6 +349,19 @@ TEST_F(SampleDataTest, TheMenuButtonsLoadUnderTheWindowsNames) {
         for (uint32_t pixel : picture.pixels) light += (pixel & 0xFFFFFF) == 0xF8F4EC;
         if (c.width != 280) EXPECT_GT(light, 20u) << c.name << " has no label";
     }
+}
+
+// Every keyframe file a skill effect can start (each numbered variant and
+// the minimal-effects one) is in the data: none prints a loading failure.
+TEST_F(SampleDataTest, EverySkillEffectFindsItsKeyframeFile) {
+    int files = 0;
+    for (const tal::StrFilesEntry& entry : tal::kStrFilesTable)
+        tal::ForEachStrFileName(entry, [&](const std::string& name) {
+            CEZeffectRes animation;
+            EXPECT_TRUE(animation.Load(("texture\\effect\\" + name).c_str())) << entry.effectId << " " << name;
+            ++files;
+        });
+    EXPECT_GT(files, static_cast<int>(std::size(tal::kStrFilesTable))) << "the numbered variants and minimal files are counted";
 }
 
 // What the skill-effect sources of the map and its weather line name: the

@@ -290,6 +290,7 @@ SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
         painter(own);
         MergeSampleFiles(files, std::move(own), clashes);
     }
+    AddMissingSkillKeyframes(files);
     return files;
 }
 

@@ -28,6 +28,9 @@ void AddRibbonAndZoneAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // The skill effects the map's own sources play: a looping frost burst, a
 // pond of water panels, drifting sparks, and the snow of the weather line.
 void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files);
+// After every painter: a skill effect's keyframe file that none drew plays
+// the frost burst's keys, so that no effect a player starts finds it missing.
+void AddMissingSkillKeyframes(std::map<std::string, std::vector<uint8_t>>& files);
 // The torch flames and the waterfall curtain the map's sources play.
 void AddTorchAndWaterfallAssets(std::map<std::string, std::vector<uint8_t>>& files);
 // The data folder's "etcinfo.txt": snow on the sample map.

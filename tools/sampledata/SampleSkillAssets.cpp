@@ -6,9 +6,13 @@
 #include "SampleMap.h"
 #include "SprWriter.h"
 #include "StrWriter.h"
+#include "effect/skill/TalEffectStrTable.h"
+#include "foundation/StringUtils.h"
+#include "platform/CodePage.h"
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace tal::tools {
@@ -133,6 +137,22 @@ void AddSkillEffectAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     // the player's status row shows.
     PutEffectFile(files, "texture\\effect\\\xec\x88\x98\xed\x94\x84\xeb\x9d\xbc\xea\xb8\xb0\xec\x9b\x80.tga",  // 수프라기움
                   SkillGlow(24, 1.0f, 0.85f, 0.35f, 0.8f));
+}
+
+void AddMissingSkillKeyframes(std::map<std::string, std::vector<uint8_t>>& files) {
+    const auto lower = [](std::string name) {
+        StrLowerMbcs(name);
+        return name;
+    };
+    std::set<std::string> present;
+    for (const auto& [name, bytes] : files) present.insert(lower(name));
+    for (const tal::StrFilesEntry& entry : tal::kStrFilesTable)
+        tal::ForEachStrFileName(entry, [&](const std::string& name) {
+            // The table names its files in the client's code page; the data's
+            // folder names them in UTF-8, as every painter does.
+            const std::string path = FxSlashed("texture\\effect\\" + tal::platform::ToUtf8(949, name));
+            if (present.insert(lower(path)).second) files[path] = SkillChillStr();
+        });
 }
 
 std::vector<uint8_t> SampleEtcInfo() {
