@@ -146,12 +146,13 @@ void AddMissingSkillKeyframes(std::map<std::string, std::vector<uint8_t>>& files
     };
     std::set<std::string> present;
     for (const auto& [name, bytes] : files) present.insert(lower(name));
+    const std::vector<uint8_t> keys = SkillChillStr();
     for (const tal::StrFilesEntry& entry : tal::kStrFilesTable)
         tal::ForEachStrFileName(entry, [&](const std::string& name) {
             // The table names its files in the client's code page; the data's
             // folder names them in UTF-8, as every painter does.
             const std::string path = FxSlashed("texture\\effect\\" + tal::platform::ToUtf8(949, name));
-            if (present.insert(lower(path)).second) files[path] = SkillChillStr();
+            if (present.insert(lower(path)).second) files[path] = keys;
         });
 }
 
