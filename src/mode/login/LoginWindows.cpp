@@ -413,7 +413,13 @@ int UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         case 2: {
             CLoginMode* mode = CLoginMode::Current();
             const std::string name = GetName();
-            if (!mode || name.empty()) return 0;
+            if (!mode) return 0;
+            if (name.empty()) {
+                // Nothing goes to the server; the player is told why.
+                mode->message = "Give the character a name.";
+                Invalidate();
+                return 0;
+            }
             tal::net::CharMake make;
             make.name = name;
             std::copy(stats, stats + 6, make.stats.begin());

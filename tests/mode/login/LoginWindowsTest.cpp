@@ -40,6 +40,8 @@ TEST(LoginWindows, EachStateShowsItsWindowAndTheWindowsDriveTheMode) {
     auto* make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
     ASSERT_NE(make, nullptr);
     EXPECT_EQ(make->SendMsg(nullptr, 2), 0) << "no name, no request";
+    EXPECT_EQ(mode.m_subState, CLoginMode::kMakeChar);
+    EXPECT_EQ(mode.message, "Give the character a name.") << "and the player is told why";
     make->SendMsg(nullptr, 1, 0, reinterpret_cast<intptr_t>("Tamsin Vell"));
     for (int i = 0; i < 4; ++i) make->SendMsg(nullptr, 4, 0, 1);
     int sum = 0;

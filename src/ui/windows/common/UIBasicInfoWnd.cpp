@@ -11,6 +11,7 @@
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/common/UIMenuIconWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -88,7 +89,14 @@ void UIBasicInfoWnd::PlaceAttached() {
     int sx = 0, sy = 0;
     UIWindowMgr::GetAbsoluteWindowPos(this, sx, sy);
     if (UIWindow* menu = mgr.GetWindow(kMenuBarWindow)) menu->UIWindow::Move(sx, sy + height);
-    if (UIWindow* strip = mgr.GetWindow(kButtonStripWindow)) strip->UIWindow::Move(sx, sy + height);
+    if (UIWindow* strip = mgr.GetWindow(kButtonStripWindow)) strip->UIWindow::Move(sx, StripTop(sy));
+}
+
+// The strip hangs below the folded menu bar's band: under it, the band would
+// take every press on the strip's first row.
+int UIBasicInfoWnd::StripTop(int sy) const {
+    const auto* menu = dynamic_cast<const UIMenuIconWnd*>(UIWindowMgr::GetInstance().GetWindow(kMenuBarWindow));
+    return sy + height + (menu ? menu->FoldedHeight() : 0);
 }
 
 void UIBasicInfoWnd::SetLayout(int h) {
@@ -103,7 +111,7 @@ void UIBasicInfoWnd::SetLayout(int h) {
         Resize(width, compactHeight);
         if (strip) {
             strip->SetShow(0);
-            strip->UIWindow::Move(sx, sy + compactHeight);
+            strip->UIWindow::Move(sx, StripTop(sy));
         }
         if (nameText) {
             nameText->Resize(std::max(1, width - kBasicNameMaxExtra), 15);
@@ -117,7 +125,7 @@ void UIBasicInfoWnd::SetLayout(int h) {
         Resize(width, fullHeight);
         if (strip) {
             strip->SetShow(1);
-            strip->UIWindow::Move(sx, sy + fullHeight);
+            strip->UIWindow::Move(sx, StripTop(sy));
         }
         if (hpGauge) hpGauge->Move(35, 53);
         if (spGauge) spGauge->Move(35, 68);
@@ -257,7 +265,7 @@ int UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         Move(record->x, record->y);
         PlaceAttached();
         if (UIWindow* strip = mgr.GetWindow(kButtonStripWindow)) {
-            strip->UIWindow::Move(record->x, record->y + height);
+            strip->UIWindow::Move(record->x, StripTop(record->y));
             strip->SetShow(stripFlag);
         }
         return 0;

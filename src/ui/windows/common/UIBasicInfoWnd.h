@@ -87,6 +87,7 @@ private:
     void CloseEverything();
     void HandleControl(int controlId);
     void PlaceAttached();
+    int StripTop(int sy) const;
     void DrawCompact();
     void DrawFull();
 

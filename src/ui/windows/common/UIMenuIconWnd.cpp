@@ -169,6 +169,8 @@ void UIMenuIconWnd::OnDraw() {
 
 // ---- Input -------------------------------------------------------------------------------------
 
+int UIMenuIconWnd::FoldedHeight() const { return menuNewButton ? menuNewButton->height : 0; }
+
 UIWindow* UIMenuIconWnd::HitTest(int px, int py) {
     if (!IsHitTestable() || shown == 0) return nullptr;
     const bool inX = px >= x && px < x + width;
@@ -178,8 +180,7 @@ UIWindow* UIMenuIconWnd::HitTest(int px, int py) {
             if (UIWindow* hit = child->HitTest(px - x, py - y)) return hit;
         return this;
     }
-    const int buttonHeight = menuNewButton ? menuNewButton->height : 0;
-    if (!inX || py < y || py >= y + buttonHeight) return nullptr;
+    if (!inX || py < y || py >= y + FoldedHeight()) return nullptr;
     return newMarks.empty() ? static_cast<UIWindow*>(menuButton) : static_cast<UIWindow*>(menuNewButton);
 }
 

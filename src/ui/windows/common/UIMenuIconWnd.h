@@ -62,6 +62,9 @@ public:
     void OnLBtnUp(int, int) override {}
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     UIWindow* HitTest(int px, int py) override;
+    // The band under the window above that the folded bar takes for itself:
+    // its whole width, as tall as the menu-new button.
+    int FoldedHeight() const;
 
     // Closes the window, or makes it when nothing closed: true only when a
     // window was made.

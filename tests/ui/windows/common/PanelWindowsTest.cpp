@@ -2,10 +2,13 @@
 // windows; the status window's raise buttons, folding and requests; the
 // level-up and quest notices.
 #include "PanelTestSupport.h"
+#include "SampleMenuBarAssets.h"
 #include "foundation/StringUtils.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UIMenuIconWnd.h"
 #include "ui/windows/common/UINotifyLevelUpWnd.h"
 
 #include <cmath>
@@ -280,6 +283,40 @@ TEST_F(PanelTest, MessageSixtyShowsTheStripOnlyInTheCompactLayout) {
         basic->SendMsg(nullptr, B::kMsgShowStrip);
         EXPECT_TRUE(strip->shown) << "the saved flag shows it even though the layout hid it";
     });
+}
+
+// Folded, the menu bar takes a band of its whole width under the panel: the
+// strip hangs below that band, or the band would take every press on the
+// strip's first row and do nothing with it.
+TEST_F(PanelTest, TheStripHangsBelowTheFoldedMenuBarsBand) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    tal::tools::AddSampleMenuBarAssets(files);
+    for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+    RegisterMenuBarWindows();
+    InGame([&] {
+        B* basic = OpenBasic();
+        ASSERT_NE(basic, nullptr);
+        auto* menu = dynamic_cast<UIMenuIconWnd*>(Mgr().GetWindow(307));
+        ASSERT_NE(menu, nullptr);
+        UIWindow* strip = Mgr().MakeWindow(182);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_GT(menu->FoldedHeight(), 0) << "the menu-new button's picture is there";
+        for (const int layout : {B::kFullHeight, B::kCompactHeight, B::kFullHeight}) {
+            basic->SetLayout(layout);
+            EXPECT_EQ(At(menu), std::pair(basic->x, basic->y + basic->height)) << layout;
+            EXPECT_EQ(At(strip), std::pair(basic->x, basic->y + basic->height + menu->FoldedHeight())) << layout;
+        }
+        Frame();
+        // A press on the middle of the strip's first row lands on the strip.
+        UIWindow* hit = Mgr().FindWindowAt(strip->x + strip->width / 2, strip->y + 2);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetRoot(), strip);
+        // And the band's own press still unfolds the bar.
+        UIWindow* band = Mgr().FindWindowAt(menu->x + 2, menu->y + 2);
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->GetRoot(), menu);
+    });
+    UIWindowMgr::RegisterWindowClass(307, nullptr);
 }
 
 TEST_F(PanelTest, OnlyTheTitleStripStartsADragAndTheAttachedWindowsFollow) {
