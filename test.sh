@@ -18,16 +18,15 @@ took() {
 }
 
 # ThreadSanitizer cannot be combined with ASan: a separate build of the
-# tests that start threads, and of nothing else (tests/CMakeLists.txt). The
-# crash tests are left out there: a crash handler must not be run under a
-# sanitizer that watches its allocations.
+# test files that start threads, and of nothing else (tests/CMakeLists.txt).
+# The crash handler's tests are not among them: a crash handler must not be
+# run under a sanitizer that watches its allocations.
 cmake -S . -B build-tsan -DTAL_TSAN=ON "${sanitizer_build[@]}" > /dev/null
-cmake --build build-tsan --target tal_foundation_tests tal_contents_tests tal_network_tests \
-  tal_platform_thread_tests tal_world_loader_tests
+cmake --build build-tsan --target tal_foundation_thread_tests tal_contents_thread_tests \
+  tal_network_thread_tests tal_platform_thread_tests tal_world_loader_tests
 took "ThreadSanitizer build"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
-ctest --test-dir build-tsan -E '/(CUnhandledExceptionHandler|CrashDialog)' --output-on-failure --no-label-summary \
-  -j"$jobs"
+ctest --test-dir build-tsan --output-on-failure --no-label-summary -j"$jobs"
 unset TSAN_OPTIONS
 took "ThreadSanitizer tests"
 

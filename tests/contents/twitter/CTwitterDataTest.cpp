@@ -22,7 +22,7 @@ namespace {
 
 using tal::practiceweb::PracticeWeb;
 
-const std::string kToken("\x11\x00\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\x01", 16);
+const std::string kSnsToken("\x11\x00\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\x01", 16);
 constexpr uint32_t kAccountId = 4000000000u;  // above the signed range
 
 class TwitterPostTest : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         CCURLMgr::CreateInstance();
         CCURLMgr::SetCodePage(949);
-        dir.Write("tokens/" + std::to_string(kAccountId), kToken);
+        dir.Write("tokens/" + std::to_string(kAccountId), kSnsToken);
         dir.Write("shot.jpg", image);
         tal::practiceweb::Options options;
         options.dataDir = dir.Path() + "/data";
@@ -43,7 +43,7 @@ protected:
         web->Stop();
         CCURLMgr::SetCodePage(1252);
     }
-    AsyncWorkResult Post(CTwitterDataSendAsyncWork& work, const std::string& token = kToken,
+    AsyncWorkResult Post(CTwitterDataSendAsyncWork& work, const std::string& token = kSnsToken,
                          const std::string& url = {}) {
         work.Init(static_cast<int32_t>(kAccountId), token, url.empty() ? web->BaseUrl() + "/twitter/upload" : url,
                   "\xC5\xD7\xBD\xBA\xC6\xAE", dir.Path() + "/shot.jpg");
@@ -76,7 +76,7 @@ TEST_F(TwitterPostTest, FieldsInOrderWithTheImageFileAndTheWholeToken) {
     EXPECT_FALSE(parts[0].fileName.empty());
     EXPECT_EQ(parts[1].value, "\xED\x85\x8C\xEC\x8A\xA4\xED\x8A\xB8");  // the same word in UTF-8
     EXPECT_EQ(parts[2].value, "4000000000");
-    EXPECT_EQ(parts[3].value, kToken);
+    EXPECT_EQ(parts[3].value, kSnsToken);
     EXPECT_EQ(parts[4].value, "submit");
 }
 
@@ -97,7 +97,7 @@ TEST_F(TwitterPostTest, OnlyA2xxAnswerIsAPostAndAReusedWorkStartsOver) {
         SCOPED_TRACE(c.name);
         web->ClearScripts();
         if (c.status) web->Script("/twitter/upload", {c.status, "{}"});
-        std::string token = kToken;
+        std::string token = kSnsToken;
         if (std::string(c.name) == "403_token") token[0] ^= 1;
         if (c.noService) web->Stop();
         const AsyncWorkResult result = Post(work, token);

@@ -196,9 +196,9 @@ TEST(EffectWords, PlayWhatTheyNameAndRefuseWhatTheyCannot) {
 }
 
 TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhenTheMapIsLeft) {
-    // Every frame is still drawn; a quarter of the pixels is what keeps the
-    // software rasteriser, most of this walk's time, to a quarter.
-    tal::test::HeadlessDisplay screen(320, 240);
+    // Every frame is still drawn, on a small screen: the pixels are not what
+    // this walk checks, and the software rasteriser's time goes with them.
+    tal::test::HeadlessDisplay screen(160, 120);
     ASSERT_TRUE(screen.Open());
     screen.renderer->SetDeletedEffectsFlush([] {
         if (CEffectMgr* effects = CEffectMgr::GetInstance()) effects->FlushDeleted();

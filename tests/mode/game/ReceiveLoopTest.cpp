@@ -255,7 +255,23 @@ Bytes Variable(uint16_t id, size_t body) {
     return p;
 }
 
+// The fields after an entry's id, the same in every entry: written once, as
+// the flood's 1.4 million entries otherwise spend most of the test's time
+// being written byte by byte.
+Bytes EntryTail(const std::vector<int>& lead, const std::string& sender, int32_t expiry, const std::string& title,
+                bool withZeroU32) {
+    tal::ByteWriter w;
+    for (int v : lead) w.U8(static_cast<uint8_t>(v));
+    w.FixedString(sender, 24);
+    if (withZeroU32) w.U32(0);
+    w.I32(expiry);
+    w.I16(static_cast<int16_t>(title.size()));
+    w.Raw(title);
+    return w.Bytes();
+}
+
 Bytes MailPage(uint64_t firstId, int entries) {
+    static const Bytes tail = EntryTail({0, 0}, "Mirelt", 3600, "Hello", false);
     tal::ByteWriter w;
     w.U16(0x0AC2);
     w.U16(0);
@@ -263,12 +279,7 @@ Bytes MailPage(uint64_t firstId, int entries) {
     for (int i = 0; i < entries; ++i) {
         w.U8(0);
         w.I64(static_cast<int64_t>(firstId + static_cast<uint64_t>(i)));
-        w.U8(0);
-        w.U8(0);
-        for (int b = 0; b < 24; ++b) w.U8(b < 6 ? "Mirelt"[b] : 0);
-        w.I32(3600);
-        w.I16(5);
-        for (char c : std::string("Hello")) w.U8(static_cast<uint8_t>(c));
+        w.Raw(tail.data(), tail.size());
     }
     Bytes p = w.Bytes();
     p[2] = static_cast<uint8_t>(p.size());
@@ -283,15 +294,10 @@ Bytes MailList(uint16_t id, uint8_t openType, uint64_t firstId, int entries) {
     w.U8(openType);
     w.U8(static_cast<uint8_t>(entries));
     w.U8(1);
+    static const Bytes tail = EntryTail({0, 4}, "Vesta", 3600, "Note", true);
     for (int i = 0; i < entries; ++i) {
         w.I64(static_cast<int64_t>(firstId + static_cast<uint64_t>(i)));
-        w.U8(0);
-        w.U8(4);
-        for (int b = 0; b < 24; ++b) w.U8(b < 5 ? "Vesta"[b] : 0);
-        w.U32(0);
-        w.I32(3600);
-        w.I16(4);
-        for (char c : std::string("Note")) w.U8(static_cast<uint8_t>(c));
+        w.Raw(tail.data(), tail.size());
     }
     Bytes p = w.Bytes();
     p[2] = static_cast<uint8_t>(p.size());
