@@ -102,6 +102,17 @@ protected:
         const std::vector<std::string>& lines = tal::test::ChatLineProbe::Lines();
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
+    // Packets alone, no logic ticks: what the server sent is in the world and
+    // nothing in it has aged, however long a loaded machine's frames take.
+    bool ReceiveUntil(CGameMode& game, const std::function<bool()>& done) {
+        const uint32_t until = tal::platform::TimeGetTime() + 60000;
+        while (!done()) {
+            if (tal::platform::TimeGetTime() > until) return false;
+            f.server.Step(1);
+            game.ProcessReceivedPackets();
+        }
+        return true;
+    }
     // Logic ticks of the world, a drawn frame every tenth; the end of a
     // frame frees the effects that ended in it.
     void Play(CGameMode& game, tal::test::HeadlessDisplay& screen, int ticks) {
@@ -217,7 +228,7 @@ TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhen
     Say(*game, "!effect 16");
     ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect 16 on you."); }));
     Say(*game, "!effectmob 0");
-    ASSERT_TRUE(RunUntil(*game, [&] { return SawLine("Effect 0 on the nearest monster."); }));
+    ASSERT_TRUE(ReceiveUntil(*game, [&] { return SawLine("Effect 0 on the nearest monster."); }));
     size_t onMonster = 0;
     for (CGameObject* object : game->world->objects)
         if (const auto* effect = dynamic_cast<const CTalEffect*>(object))
