@@ -357,7 +357,7 @@ protected:
     void HideSteps();
     void ShowSteps();
     void SetFollowersShown(bool shown);
-    // Walking one tick along the path; true when the actor moved.
+    // Walking one tick along the path, on the ground; true when the actor moved.
     bool ProcessWalk(uint32_t server);
     void EnterTimedPose(int newState, int group);
     // A stand record's cell, height, facing and appear words.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -213,7 +214,13 @@ void CGameActor::SetWalkFrame() {
     const int count = std::max(act ? act->GetMotionCount(curAction) : 1, 1);
     const float speed = motionSpeed > 0.0f ? motionSpeed : 1.0f;
     const double frames = static_cast<double>(walkDistance) * 0.37 * 4.0 / speed;
-    curMotion = static_cast<int32_t>(static_cast<int64_t>(std::min(frames, 1.0e15)) % count);
+    const int64_t whole = static_cast<int64_t>(std::min(frames, 1.0e15));
+    // Every walking actor asks each tick, and a walk's frame count stays far
+    // below 2^32 for hours: the narrow remainder is many times quicker.
+    if (whole >= 0 && whole <= UINT32_MAX)
+        curMotion = static_cast<int32_t>(static_cast<uint32_t>(whole) % static_cast<uint32_t>(count));
+    else
+        curMotion = static_cast<int32_t>(whole % count);
 }
 
 bool CGameActor::FindPath(int srcX, int srcY, int subX, int subY, int dstX, int dstY, int speed) {
@@ -248,12 +255,13 @@ bool CGameActor::ProcessWalk(uint32_t server) {
         return false;
     }
     float wx = pos[0], wz = pos[2];
+    // The grid the cell centre comes from is the one the height is read from.
+    tal::WorldHost* host = tal::GetWorldHost();
+    const CWorld* world = host ? host->GetWorld() : nullptr;
+    const C3dAttr* grid = world ? world->attr : nullptr;
     {
         // A walk asks for the same next cell tick after tick, and its centre
         // depends only on the host and its grid's size and cell size.
-        tal::WorldHost* host = tal::GetWorldHost();
-        const CWorld* world = host ? host->GetWorld() : nullptr;
-        const C3dAttr* grid = world ? world->attr : nullptr;
         CellCentreMemo& m = nextCellMemo_;
         if (grid && m.host == host && m.x == nextX && m.y == nextY && m.width == grid->width &&
             m.height == grid->height && m.cellSize == grid->cellSize) {
@@ -293,6 +301,8 @@ bool CGameActor::ProcessWalk(uint32_t server) {
         if (tal::WorldHost* mode = tal::GetWorldHost()) mode->ResetFollowTimers(0, 0);
         moved = true;
     }
+    // What GroundHeight would read, with the grid already at hand.
+    if (moved) pos[1] = grid ? grid->GetHeight(pos[0], pos[2]) : 0.0f;
     return moved;
 }
 
@@ -325,7 +335,8 @@ bool CGameActor::ProcessState(uint32_t now) {
             ProcessMotion();
             break;
         case kWalk:
-            moved = ProcessWalk(server);
+            // The walk places the actor on the ground itself.
+            ProcessWalk(server);
             break;
         case kPickup:
         case kAttack3:

@@ -52,27 +52,24 @@ void HoldSprite(const char* name) {
     if (CRes* res = CResMgr::GetInstance().Get(name)) res->AddRef();
 }
 
-std::atomic<CGameState*> g_madeState{nullptr};
+}  // namespace
+
+namespace tal::detail {
+
+std::atomic<CGameState*> g_madeGameState{nullptr};
 
 [[gnu::noinline]] CGameState& MakeGameState() {
     static CGameState state;
     // The renderer's team score board reads the one game state's flag.
     static const bool flagSourceSet = (SetWorldMapFlag3Source([] { return GetGameState().GetWorldMapFlag3(); }),
-                                       g_madeState.store(&state, std::memory_order_release), true);
+                                       g_madeGameState.store(&state, std::memory_order_release), true);
     (void)flagSourceSet;
     return state;
 }
 
-}  // namespace
+}  // namespace tal::detail
 
-CGameState& GetGameState() {
-    // Every actor asks several times a tick: once made, the state is one load
-    // away instead of two guarded statics.
-    if (CGameState* made = g_madeState.load(std::memory_order_acquire)) return *made;
-    return MakeGameState();
-}
-
-CGameState* MadeGameState() { return g_madeState.load(std::memory_order_acquire); }
+CGameState* MadeGameState() { return tal::detail::g_madeGameState.load(std::memory_order_acquire); }
 
 CGameState::CGameState() {
     tal::GameStateHost& host = tal::GetGameStateHost();

@@ -29,6 +29,7 @@
 #include "gamestate/VendingState.h"
 #include "script/CCommonObject.h"
 
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -1019,7 +1020,18 @@ private:
     bool m_fontsStarted = false;
 };
 
-CGameState& GetGameState();
+namespace tal::detail {
+// Set once the one game state is made (MakeGameState makes it, with start-up's side effects).
+extern std::atomic<CGameState*> g_madeGameState;
+CGameState& MakeGameState();
+}  // namespace tal::detail
+
+// Inline: every actor asks several times a tick, and once the state is made
+// it is one load away.
+inline CGameState& GetGameState() {
+    if (CGameState* made = tal::detail::g_madeGameState.load(std::memory_order_acquire)) return *made;
+    return tal::detail::MakeGameState();
+}
 
 // The view kind of a right-hand and a left-hand item drawn together (0 when
 // neither is a dual weapon).

@@ -3,14 +3,13 @@
 #include "gamestate/CGameState.h"
 
 namespace tal {
-namespace {
-WorldHost* g_host = nullptr;
+namespace detail {
+WorldHost* g_worldHost = nullptr;
 }
 
 int WorldHost::GetSkillAttackRange(int skillId, int) { return GetGameState().GetSkillInfo(skillId).m_attackRange; }
 
-void SetWorldHost(WorldHost* host) { g_host = host; }
-WorldHost* GetWorldHost() { return g_host; }
-CWorld* CurrentWorld() { return g_host ? g_host->GetWorld() : nullptr; }
+void SetWorldHost(WorldHost* host) { detail::g_worldHost = host; }
+CWorld* CurrentWorld() { return detail::g_worldHost ? detail::g_worldHost->GetWorld() : nullptr; }
 
 }  // namespace tal

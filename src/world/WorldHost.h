@@ -123,8 +123,11 @@ public:
 
 // Null uninstalls. The game mode installs itself.
 void SetWorldHost(WorldHost* host);
-// Null outside the game mode.
-WorldHost* GetWorldHost();
+namespace detail {
+extern WorldHost* g_worldHost;
+}
+// Null outside the game mode. Inline: every actor asks several times a tick.
+inline WorldHost* GetWorldHost() { return detail::g_worldHost; }
 // The host's world: null outside the game mode and between maps.
 CWorld* CurrentWorld();
 

@@ -378,6 +378,26 @@ TEST_F(GameActorTest, AnAppearedActorWalksAServerPathByServerTime) {
     EXPECT_FALSE(host.MessagesOf(12).empty()) << "the stand tells the game mode its cell";
 }
 
+// The walk's frame is the distance walked in frames, around the action's
+// count: on and on, past the frames a 32-bit count would hold.
+TEST_F(GameActorTest, WalkFramesCountOnWithTheDistanceWalked) {
+    TestActor actor;
+    dir.Write("data/sprite/walker.act", tal::test::MakeAct({7}, {1}));
+    actor.SetActName("walker.act");
+    actor.curAction = 0;
+    struct Case {
+        float distance, speed;
+        int frame;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, 0}, Case{12.0f, 1.0f, 3}, Case{2.9e9f, 1.0f, 1}, Case{3.0e9f, 1.0f, 2},
+                          Case{1.0e10f, 2.0f, 1}, Case{1.0e30f, 1.0f, 6}}) {
+        actor.walkDistance = c.distance;
+        actor.motionSpeed = c.speed;
+        actor.SetWalkFrame();
+        EXPECT_EQ(actor.curMotion, c.frame) << c.distance;
+    }
+}
+
 TEST_F(GameActorTest, APathThatWouldBeOverIsPlannedFromNowAFewTimesFaster) {
     auto* actor = Spawn(3);
     StandRecord stand = Stand(3, 1002, 2, 2, 0, 130);

@@ -101,6 +101,8 @@ void UIWindowMgr::FreeWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::DeleteRemovedWindows() {
+    // Asked after every packet; nearly always nothing was closed.
+    if (m_deleteList.empty()) return;
     // While a modal box runs, an older window may be the one whose handler
     // waits on the box: only windows made since it opened go then (a stream
     // of windows closed and made again does not pile up until it is answered).
