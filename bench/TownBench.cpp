@@ -195,6 +195,9 @@ public:
     tal::bench::RecordedFrame Record() {
         scene_.Tick();
         UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        // A new frame number before the recording renderer takes it: the
+        // ground and models draw once a frame and the last frame took them.
+        ++scene_.Renderer().framesTotal;
         return tal::bench::RecordRendererFrame(scene_.Renderer(), [&] { scene_.Queue(true); });
     }
 
