@@ -232,7 +232,9 @@ RecordedFrame RecordRendererFrame(CRenderer& real, Queue queue) {
 }
 
 // Texels below the reference discarded, as the device's alpha test does.
-inline const char* kRecordedFragmentShader = R"(#version 330 core
+// With LIT defined, lit by the second stage as the ground is: the
+// lightmap's colour plus its alpha times the base.
+inline const char* kRecordedFragmentBody = R"(
 in vec4 vColour;
 in vec2 vUv0;
 in vec2 vUv1;
@@ -240,33 +242,22 @@ out vec4 fragColour;
 uniform sampler2D uBase;
 uniform float uAlphaRef;
 uniform float uTextured;
+#ifdef LIT
+uniform sampler2D uLight;
+#endif
 void main() {
     vec4 base = mix(vec4(1.0), texture(uBase, vUv0), uTextured) * vColour;
     if (base.a * 255.0 < uAlphaRef) discard;
+#ifdef LIT
+    vec4 lightmap = texture(uLight, vUv1);
+    base.rgb = clamp(lightmap.rgb + lightmap.a * base.rgb, 0.0, 1.0);
+#endif
     fragColour = base;
 }
 )";
 
-// Lit by the second stage as the ground is: the lightmap's colour plus its
-// alpha times the base, before the alpha test.
-inline const char* kRecordedLitFragmentShader = R"(#version 330 core
-in vec4 vColour;
-in vec2 vUv0;
-in vec2 vUv1;
-out vec4 fragColour;
-uniform sampler2D uBase;
-uniform sampler2D uLight;
-uniform float uAlphaRef;
-void main() {
-    vec4 base = texture(uBase, vUv0) * vColour;
-    vec4 light = texture(uLight, vUv1);
-    if (base.a * 255.0 < uAlphaRef) discard;
-    fragColour = vec4(clamp(light.rgb + light.a * base.rgb, 0.0, 1.0), base.a);
-}
-)";
-
 // The baseline: the recorded frame's triangles uploaded in one buffer and
-// drawn run by run, each run in the state and with the texture it was
+// drawn run by run, each run in the state and with the textures it was
 // recorded with, per iteration.
 inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int height, const RecordedFrame& frame,
                                      const char* source) {
@@ -285,9 +276,10 @@ inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int hei
         GLuint id = 0;
         GLint alphaRef = -1, textured = -1;
     } programs[2];
-    const char* fragments[2] = {kRecordedFragmentShader, kRecordedLitFragmentShader};
     for (int p = 0; p < 2; ++p) {
-        programs[p].id = LinkProgram(kVertexShader, fragments[p]);
+        const std::string fragment =
+            std::string("#version 330 core\n") + (p ? "#define LIT\n" : "") + kRecordedFragmentBody;
+        programs[p].id = LinkProgram(kVertexShader, fragment.c_str());
         if (!programs[p].id) {
             for (const Program& made : programs) glDeleteProgram(made.id);
             state.SkipWithError("the baseline program does not link");
