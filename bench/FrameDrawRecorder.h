@@ -2,8 +2,9 @@
 // A frame's draws as the device was asked for them, and the minimal GL loop
 // that draws them again: the same faces in the same order, each with its own
 // texture (same size, texels and mip levels) and lightmap, blending, depth
-// and alpha test. The recorder stands in for the device under a renderer of its own,
-// so the renderer's own list order and state changes decide what it records.
+// and alpha test. The recorder stands in for the device under a renderer of
+// its own, so the renderer's own list order and state changes decide what it
+// records.
 #include <benchmark/benchmark.h>
 
 #include "3dlib/CTexture.h"
@@ -40,8 +41,8 @@ struct RecordedRun {
     GLsizei count = 0;
 
     bool SameState(const RecordedRun& o) const {
-        return texture == o.texture && lightmap == o.lightmap && blend == o.blend && src == o.src && dst == o.dst && depthTest == o.depthTest &&
-               depthWrite == o.depthWrite && wrap == o.wrap && alphaRef == o.alphaRef;
+        return texture == o.texture && lightmap == o.lightmap && blend == o.blend && src == o.src && dst == o.dst &&
+               depthTest == o.depthTest && depthWrite == o.depthWrite && wrap == o.wrap && alphaRef == o.alphaRef;
     }
 };
 

@@ -451,5 +451,6 @@ BENCHMARK(BM_TownQuadsBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_TownFrame", "BM_TownRecordedBaseline"}, {"BM_TownFrame", "BM_TownQuadsBaseline"}});
+    return tal::bench::RunWithRatios(
+        argc, argv, {{"BM_TownFrame", "BM_TownRecordedBaseline"}, {"BM_TownFrame", "BM_TownQuadsBaseline"}});
 }
