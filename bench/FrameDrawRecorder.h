@@ -1,9 +1,10 @@
 #pragma once
 // A frame's draws as the device was asked for them, and the minimal GL loop
 // that draws them again: the same faces in the same order, each with its own
-// texture (same size, texels and mip levels), blending, depth and alpha
-// test. The recorder stands in for the device under a renderer of its own,
-// so the renderer's own list order and state changes decide what it records.
+// texture (same size, texels and mip levels) and lightmap, blending, depth
+// and alpha test. The recorder stands in for the device under a renderer of
+// its own, so the renderer's own list order and state changes decide what it
+// records.
 #include <benchmark/benchmark.h>
 
 #include "3dlib/CTexture.h"
@@ -29,7 +30,8 @@ struct RecordedTexture {
 
 // Consecutive triangles drawn in one state.
 struct RecordedRun {
-    int texture = -1;  // index into RecordedFrame::textures; -1: none
+    int texture = -1;   // index into RecordedFrame::textures; -1: none
+    int lightmap = -1;  // the second stage's texture, lighting the first as the ground's lightmap does
     bool blend = false;
     GLenum src = GL_ONE, dst = GL_ZERO;
     bool depthTest = true, depthWrite = true;
@@ -39,8 +41,8 @@ struct RecordedRun {
     GLsizei count = 0;
 
     bool SameState(const RecordedRun& o) const {
-        return texture == o.texture && blend == o.blend && src == o.src && dst == o.dst && depthTest == o.depthTest &&
-               depthWrite == o.depthWrite && wrap == o.wrap && alphaRef == o.alphaRef;
+        return texture == o.texture && lightmap == o.lightmap && blend == o.blend && src == o.src && dst == o.dst &&
+               depthTest == o.depthTest && depthWrite == o.depthWrite && wrap == o.wrap && alphaRef == o.alphaRef;
     }
 };
 
@@ -84,12 +86,15 @@ public:
     uint32_t GetRenderState(RS state) const override { return state < RS::Count ? rs_[static_cast<int>(state)] : 0; }
     void SetTextureStageState(int stage, TSS state, uint32_t value) override {
         if (stage == 0 && state == TSS::Address) address0_ = value;
+        if (stage == 1 && state == TSS::ColorOp) colorOp1_ = value;
     }
     uint32_t GetTextureStageState(int stage, TSS state) const override {
+        if (stage == 1 && state == TSS::ColorOp) return colorOp1_;
         return stage == 0 && state == TSS::Address ? address0_ : 0;
     }
     void SetTexture(int stage, Texture* texture) override {
         if (stage == 0) texture0_ = texture;
+        if (stage == 1) texture1_ = texture;
     }
     void SetTransform(tal::platform::gpu::TransformType, const float[16]) override {}
     void SetLight(const float[3], const float[4], const float[4]) override {}
@@ -178,6 +183,7 @@ private:
         run.count = static_cast<GLsizei>(frame.vertices.size()) - run.first;
         if (run.count == 0) return true;
         run.texture = TextureIndex(texture0_);
+        if (colorOp1_ != TOP_DISABLE && run.texture >= 0) run.lightmap = TextureIndex(texture1_);
         run.blend = rs_[static_cast<int>(RS::AlphaBlendEnable)] != 0;
         // Factors matter only while blending, as on the device.
         if (run.blend)
@@ -201,7 +207,9 @@ private:
     tal::platform::gpu::Caps caps_;
     uint32_t rs_[static_cast<int>(RS::Count)] = {};
     uint32_t address0_ = 0;
+    uint32_t colorOp1_ = tal::platform::gpu::TOP_MODULATEALPHA_ADDCOLOR;  // as the device starts
     Texture* texture0_ = nullptr;
+    Texture* texture1_ = nullptr;
     std::map<const Texture*, int> textureIndex_;
 };
 
@@ -225,7 +233,9 @@ RecordedFrame RecordRendererFrame(CRenderer& real, Queue queue) {
 }
 
 // Texels below the reference discarded, as the device's alpha test does.
-inline const char* kRecordedFragmentShader = R"(#version 330 core
+// With LIT defined, lit by the second stage as the ground is: the
+// lightmap's colour plus its alpha times the base.
+inline const char* kRecordedFragmentBody = R"(
 in vec4 vColour;
 in vec2 vUv0;
 in vec2 vUv1;
@@ -233,15 +243,22 @@ out vec4 fragColour;
 uniform sampler2D uBase;
 uniform float uAlphaRef;
 uniform float uTextured;
+#ifdef LIT
+uniform sampler2D uLight;
+#endif
 void main() {
     vec4 base = mix(vec4(1.0), texture(uBase, vUv0), uTextured) * vColour;
     if (base.a * 255.0 < uAlphaRef) discard;
+#ifdef LIT
+    vec4 lightmap = texture(uLight, vUv1);
+    base.rgb = clamp(lightmap.rgb + lightmap.a * base.rgb, 0.0, 1.0);
+#endif
     fragColour = base;
 }
 )";
 
 // The baseline: the recorded frame's triangles uploaded in one buffer and
-// drawn run by run, each run in the state and with the texture it was
+// drawn run by run, each run in the state and with the textures it was
 // recorded with, per iteration.
 inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int height, const RecordedFrame& frame,
                                      const char* source) {
@@ -255,16 +272,28 @@ inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int hei
         state.SkipWithError((std::string("run with ") + source + ", whose frame it draws").c_str());
         return;
     }
-    const GLuint program = LinkProgram(kVertexShader, kRecordedFragmentShader);
-    if (!program) {
-        state.SkipWithError("the baseline program does not link");
-        return;
+    // The plain program and the lit one, each with its uniforms.
+    struct Program {
+        GLuint id = 0;
+        GLint alphaRef = -1, textured = -1;
+    } programs[2];
+    for (int p = 0; p < 2; ++p) {
+        const std::string fragment =
+            std::string("#version 330 core\n") + (p ? "#define LIT\n" : "") + kRecordedFragmentBody;
+        programs[p].id = LinkProgram(kVertexShader, fragment.c_str());
+        if (!programs[p].id) {
+            for (const Program& made : programs) glDeleteProgram(made.id);
+            state.SkipWithError("the baseline program does not link");
+            return;
+        }
+        glUseProgram(programs[p].id);
+        glUniform2f(glGetUniformLocation(programs[p].id, "uTargetSize"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(glGetUniformLocation(programs[p].id, "uBase"), 0);
+        glUniform1i(glGetUniformLocation(programs[p].id, "uLight"), 1);
+        programs[p].alphaRef = glGetUniformLocation(programs[p].id, "uAlphaRef");
+        programs[p].textured = glGetUniformLocation(programs[p].id, "uTextured");
     }
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uTargetSize"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(program, "uBase"), 0);
-    const GLint alphaRef = glGetUniformLocation(program, "uAlphaRef");
-    const GLint textured = glGetUniformLocation(program, "uTextured");
 
     // Each texture as the device makes it: RGBA8, a full chain of levels
     // when the mip option is on, sampled trilinearly through it.
@@ -282,15 +311,18 @@ inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int hei
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         if (levels > 0) glGenerateMipmap(GL_TEXTURE_2D);
     }
-    GLuint samplers[2];
-    glGenSamplers(2, samplers);
-    for (int s = 0; s < 2; ++s) {
-        const GLint address = s ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLuint samplers[3];
+    glGenSamplers(3, samplers);
+    for (int s = 0; s < 3; ++s) {
+        const GLint address = s == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_S, address);
         glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_T, address);
         glSamplerParameteri(samplers[s], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplers[s], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
+    // Lightmaps are sampled as the device's second stage is: bilinear, one level.
+    glSamplerParameteri(samplers[2], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindSampler(1, samplers[2]);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
     for (auto _ : state) {
@@ -298,17 +330,26 @@ inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int hei
         // Every state set before the first run, then only what changes.
         const RecordedRun* last = nullptr;
         for (const RecordedRun& run : frame.runs) {
+            const bool lit = run.lightmap >= 0;
+            const Program& program = programs[lit ? 1 : 0];
+            const bool newProgram = !last || (last->lightmap >= 0) != lit;
+            if (newProgram) glUseProgram(program.id);
+            if (lit && (!last || last->lightmap != run.lightmap)) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(run.lightmap)]);
+                glActiveTexture(GL_TEXTURE0);
+            }
             if (!last || last->texture != run.texture) {
                 if (run.texture >= 0) glBindTexture(GL_TEXTURE_2D, textures[static_cast<size_t>(run.texture)]);
-                if (!last || (last->texture < 0) != (run.texture < 0))
-                    glUniform1f(textured, run.texture >= 0 ? 1.0f : 0.0f);
             }
+            if (newProgram || (last->texture < 0) != (run.texture < 0))
+                glUniform1f(program.textured, run.texture >= 0 ? 1.0f : 0.0f);
             if (!last || last->wrap != run.wrap) glBindSampler(0, samplers[run.wrap ? 1 : 0]);
             if (!last || last->blend != run.blend) (run.blend ? glEnable : glDisable)(GL_BLEND);
             if (!last || last->src != run.src || last->dst != run.dst) glBlendFunc(run.src, run.dst);
             if (!last || last->depthTest != run.depthTest) (run.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
             if (!last || last->depthWrite != run.depthWrite) glDepthMask(run.depthWrite ? GL_TRUE : GL_FALSE);
-            if (!last || last->alphaRef != run.alphaRef) glUniform1f(alphaRef, run.alphaRef);
+            if (newProgram || last->alphaRef != run.alphaRef) glUniform1f(program.alphaRef, run.alphaRef);
             glDrawArrays(GL_TRIANGLES, run.first, run.count);
             last = &run;
         }
@@ -316,11 +357,14 @@ inline void RunRecordedFrameBaseline(benchmark::State& state, int width, int hei
         glFinish();
     }
     glBindSampler(0, 0);
-    glDeleteSamplers(2, samplers);
+    glBindSampler(1, 0);
+    glDeleteSamplers(3, samplers);
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    glDeleteProgram(program);
+    for (const Program& p : programs) glDeleteProgram(p.id);
     state.counters["triangles"] = static_cast<double>(frame.vertices.size() / 3);
     state.counters["runs"] = static_cast<double>(frame.runs.size());
+    state.counters["lit_runs"] = static_cast<double>(
+        std::count_if(frame.runs.begin(), frame.runs.end(), [](const RecordedRun& r) { return r.lightmap >= 0; }));
     state.counters["textures"] = static_cast<double>(frame.textures.size());
     state.counters["binds"] = static_cast<double>(frame.binds);
     state.counters["calls"] = static_cast<double>(frame.calls);

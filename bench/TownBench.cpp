@@ -5,10 +5,13 @@
 // host, skill effects of 50 kinds started by skill-use notices through the
 // game mode's handlers (50 at the start, one more every other frame), and 20
 // windows a player keeps open, among them a chat window holding 200 lines.
-// One frame is one logic tick and one drawn frame. The baseline draws the
-// same frame's queued faces and ground (not the models) from one buffer
-// with as many texture binds and draw calls as the renderer issued, through
-// the minimal GL loop.
+// One frame is one logic tick and one drawn frame. The baseline draws a
+// recorded frame through the minimal GL loop: the draws the renderer asked
+// the device for, run by run with their own textures, blending, depth and
+// alpha test (FrameDrawRecorder.h). A second baseline draws the frame's
+// queued faces and ground (not the models) from one buffer in as many draw
+// calls as the renderer issued, each binding one of 64 small glows, in one
+// state.
 //
 // It also prints the main thread's share of the frame spent before the
 // renderer hands the frame to the driver (the tick, the scene and windows
@@ -17,6 +20,7 @@
 #include "BenchRatio.h"
 #include "BusyScene.h"
 #include "EffectBenchScene.h"
+#include "FrameDrawRecorder.h"
 #include "SampleData.h"
 #include "SampleInterface.h"
 #include "StrWriter.h"
@@ -187,6 +191,16 @@ public:
         return out;
     }
 
+    // The next frame as the renderer asks the device to draw it; not drawn.
+    tal::bench::RecordedFrame Record() {
+        scene_.Tick();
+        UIWindowMgr::GetInstance().DeleteRemovedWindows();
+        // A new frame number before the recording renderer takes it: the
+        // ground and models draw once a frame and the last frame took them.
+        ++scene_.Renderer().framesTotal;
+        return tal::bench::RecordRendererFrame(scene_.Renderer(), [&] { scene_.Queue(true); });
+    }
+
     uint64_t Draws() { return scene_.Renderer().frameDrawStats.draws; }
     size_t Windows() const { return UIWindowMgr::GetInstance().Windows().size(); }
     size_t Objects() { return scene_.World().objects.size(); }
@@ -345,6 +359,7 @@ struct FrameHeap {
 
 std::vector<LightmapVertex> g_townTriangles;
 uint64_t g_townDraws = 1;
+tal::bench::RecordedFrame g_townFrame;
 
 void BM_TownFrame(benchmark::State& state) {
     TownScene town;
@@ -386,7 +401,13 @@ void BM_TownFrame(benchmark::State& state) {
     g_townDraws = std::max<uint64_t>(1, town.Draws());
     state.counters["quads"] = static_cast<double>(g_townTriangles.size() / 6);
     state.counters["draws"] = static_cast<double>(g_townDraws);
+    if (g_townFrame.runs.empty()) g_townFrame = town.Record();
     if (!town.Error().empty()) state.SkipWithError(town.Error().c_str());
+}
+
+void BM_TownRecordedBaseline(benchmark::State& state) {
+    tal::bench::RunRecordedFrameBaseline(state, kTownWidth, kTownHeight, g_townFrame, "BM_TownFrame");
+    state.counters["skipped"] = static_cast<double>(g_townFrame.skipped);
 }
 
 // The town frame's faces in as many draw calls as the renderer issued, each
@@ -424,10 +445,12 @@ void BM_TownQuadsBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownRecordedBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TownQuadsBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tal::bench::RunWithRatios(argc, argv, {{"BM_TownFrame", "BM_TownQuadsBaseline"}});
+    return tal::bench::RunWithRatios(
+        argc, argv, {{"BM_TownFrame", "BM_TownRecordedBaseline"}, {"BM_TownFrame", "BM_TownQuadsBaseline"}});
 }

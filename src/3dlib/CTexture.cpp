@@ -267,13 +267,16 @@ void CTexture::UploadRleSprite(int x, int y, int slotWidth, int slotHeight, int 
         !InsideSurface(*surface, x, y, static_cast<int64_t>(x) + slotWidth, static_cast<int64_t>(y) + slotHeight))
         return;
     if (!rle) rleSize = 0;
+    // Only the slot is locked: the device sends again what was locked, and
+    // the sheet's other images are unchanged.
+    const Rect slot{x, y, x + slotWidth, y + slotHeight};
     uint32_t pitch = 0;
-    uint8_t* base = surface->Lock(nullptr, pitch);
+    uint8_t* base = surface->Lock(&slot, pitch);
     if (!base) return;
     size_t pos = 0;
     uint32_t pending = 0;
     for (int r = 0; r < slotHeight; ++r) {
-        uint8_t* out = base + static_cast<size_t>(y + r) * pitch + static_cast<size_t>(x) * 2;
+        uint8_t* out = base + static_cast<size_t>(r) * pitch;
         int c = 0;
         for (; r < imageHeight && c < imageWidth; ++c) {
             uint16_t v = 0;

@@ -150,6 +150,24 @@ TEST_F(SprSheetTest, TheCellHoldsTheImageAndNothingElse) {
     EXPECT_EQ(Texel(*texture, 32, 0), 0u);
 }
 
+TEST_F(SprSheetTest, AnImageWrittenIntoASheetLocksOnlyItsCell) {
+    // The device sends again what was locked: a walking figure's next frame
+    // must not send the sheet's other images with it.
+    CTexture* texture = Add(Image(20, 20));
+    ASSERT_NE(texture, nullptr);
+    tal::test::FakeTexture& texels = Surface(*texture);
+    texels.locked.clear();
+    clock.Advance(10);
+    ASSERT_EQ(Add(Image(12, 30)), texture);
+    ASSERT_FALSE(texels.locked.empty());
+    for (const tal::platform::gpu::Rect& r : texels.locked) {
+        EXPECT_GE(r.left, 32);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, 64);
+        EXPECT_LE(r.bottom, 32);
+    }
+}
+
 TEST_F(SprSheetTest, OneImageWithTwoPalettesTakesTwoCells) {
     const auto other = ConvertedPalette(50);
     const CSprImage* image = Image(20, 20);
