@@ -387,7 +387,11 @@ int UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
             if (a >= kStatButtonId && a < kStatButtonId + 12)
                 return SendMsg(this, 4, (a - kStatButtonId) / 2, (a - kStatButtonId) % 2 ? 1 : -1);
             if (a == kCancelMakeId) {
-                if (CLoginMode* mode = CLoginMode::Current()) mode->OnChangeState(CLoginMode::kCharSelect);
+                if (CLoginMode* mode = CLoginMode::Current()) {
+                    // What went wrong in making is not the selection's to show.
+                    mode->message.clear();
+                    mode->OnChangeState(CLoginMode::kCharSelect);
+                }
                 return 1;
             }
             return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -4,6 +4,7 @@
 
 #include "mode/login/LoginWindows.h"
 #include "script/MsgStr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/framework/UIWindowMgr.h"
 
 using tal::test::PracticeFixture;
@@ -42,6 +43,19 @@ TEST(LoginWindows, EachStateShowsItsWindowAndTheWindowsDriveTheMode) {
     EXPECT_EQ(make->SendMsg(nullptr, 2), 0) << "no name, no request";
     EXPECT_EQ(mode.m_subState, CLoginMode::kMakeChar);
     EXPECT_EQ(mode.message, "Give the character a name.") << "and the player is told why";
+    // Cancelled, the selection does not show the creation's complaint.
+    make->SendMsg(nullptr, UIButton::kMsgClick, UINewMakeCharWnd::kCancelMakeId);
+    EXPECT_EQ(mode.m_subState, CLoginMode::kCharSelect);
+    EXPECT_TRUE(mode.message.empty()) << mode.message;
+    windows.DeleteRemovedWindows();
+    select = dynamic_cast<UINewSelectCharWnd*>(windows.GetWindow(277));
+    ASSERT_NE(select, nullptr);
+    select->OnLBtnDblClk(UINewSelectCharWnd::kSlotWidth + 5,
+                         UINewSelectCharWnd::kTop + UINewSelectCharWnd::kSlotHeight + 5);
+    ASSERT_EQ(mode.m_subState, CLoginMode::kMakeChar);
+    windows.DeleteRemovedWindows();
+    make = dynamic_cast<UINewMakeCharWnd*>(windows.GetWindow(278));
+    ASSERT_NE(make, nullptr);
     make->SendMsg(nullptr, 1, 0, reinterpret_cast<intptr_t>("Tamsin Vell"));
     for (int i = 0; i < 4; ++i) make->SendMsg(nullptr, 4, 0, 1);
     int sum = 0;
