@@ -39,6 +39,7 @@
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/common/CommonWindows.h"
+#include "ui/windows/common/UITipboxWnd.h"
 #include "ui/windows/common/UIWhisperWnd.h"
 #include "ui/controls/UIChatEditCtrl.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -161,6 +162,11 @@ protected:
         }
     }
 
+    // The tip box the first map entry opens redraws every frame while its
+    // marks move; once its start-up frames are checked, tests that are not
+    // about it close it (the window loop makes it again in its turn).
+    static void CloseStartupTips() { UIWindowMgr::GetInstance().DeleteWindow(UITipboxWnd::kWindowId); }
+
     // Frames of the windows alone: what they draw, without the world under them.
     void WindowFrames(CGameMode& game, int count) {
         for (int i = 0; i < count; ++i) {
@@ -201,6 +207,7 @@ TEST_F(SampleFiles, EveryRegisteredWindowFindsThePicturesItDraws) {
             if (magentaSeen.insert(line).second) magenta.push_back(what + ": " + line);
     };
     note("map entry");
+    CloseStartupTips();
     for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id) {
         if (!UIWindowMgr::HasWindowClass(id)) continue;
         UIWindow* window = windows.GetWindow(id) ? windows.GetWindow(id) : windows.MakeWindow(id);
@@ -252,6 +259,7 @@ TEST_F(SampleWords, EveryPracticeCommandFindsItsFilesWithoutABox) {
         reported = failed.size();
     };
     note("map entry");
+    CloseStartupTips();
     // "!buyshop" is left out: its set-up waits in a modal box for the player's answer.
     for (const char* word : {"!levelup", "!fall", "!gift", "!appraise", "!link", "!quest", "!probe", "!storesearch",
                              "!memorial", "!slots", "!navi", "!barter", "!barter2", "!captcha", "!captchapreview",
