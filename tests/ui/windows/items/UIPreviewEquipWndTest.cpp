@@ -19,6 +19,9 @@ using Headgear = UIPreviewEquipWnd::Headgear;
 class UIPreviewEquipWndTest : public equipment_window_test::EquipmentWindowFixture {
 protected:
     UIPreviewEquipWnd* Make() { return dynamic_cast<UIPreviewEquipWnd*>(mgr().MakeWindow(UIPreviewEquipWnd::kWindowId)); }
+    // A window keeps the record it was given and writes its place back into it
+    // when the manager closes it in TearDown, so the record outlives the test.
+    UIWndInfo savedPlace;
 };
 
 bool operator==(const Headgear& l, const Headgear& r) { return l.view == r.view && l.mask == r.mask; }
@@ -164,7 +167,7 @@ TEST_F(UIPreviewEquipWndTest, TheDescriptionsTryOnButtonDressesTheFigure) {
 TEST_F(UIPreviewEquipWndTest, AnOffScreenPlaceComesBackToTheCentre) {
     UIPreviewEquipWnd* w = Make();
     ASSERT_NE(w, nullptr);
-    UIWndInfo info;
+    UIWndInfo& info = savedPlace;
     info.x = 900;
     info.y = 40;
     w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&info));

@@ -64,6 +64,9 @@ protected:
     }
     static bool Hidden(const UIWindow* control) { return control->x == -1000 && control->y == -1000; }
     FakeNaviSource fake;
+    // The window keeps the record it was given and writes its place back into
+    // it when the manager closes it in TearDown, so the record outlives the test.
+    UIWndInfo savedPlace;
 };
 
 TEST_F(UINavigationV4WndTest, ResultRowsShowTheCountAndTheFirstResultsLabel) {
@@ -410,7 +413,7 @@ TEST_F(UINavigationV4WndTest, ClosingWhileGuidingAsksFirst) {
 TEST_F(UINavigationV4WndTest, SavedPlaceStaysOnTheScreen) {
     UINavigationV4Wnd* window = Open();
     ASSERT_NE(window, nullptr);
-    UIWndInfo record;
+    UIWndInfo& record = savedPlace;
     record.extra[0] = 1;
     record.x = 700;
     record.y = 500;
