@@ -37,6 +37,7 @@ constexpr int kChatWnd = 1;
 constexpr int kHotKeyEditor = 156;
 constexpr int kAutoReplyWnd = 116;
 constexpr int kBankWnd = 275;
+constexpr int kNavigationWnd = 203;
 constexpr uint16_t kBankRequest = 0x09AB;
 constexpr uint16_t kShortcutSetRequest = 0x0B22;
 constexpr int kShortcutSetOption = 10;
@@ -434,6 +435,10 @@ bool UIWindowMgr::HandleKey(int key, int down) {
             if (m_modalWnd || !GetModeMgr().GetCurMode() || GetWindow(16)) break;
             if (GetGameMode()) {
                 if (ReplayPlaying()) break;
+                // The navigation window never becomes the last active one, so
+                // the close above never reaches it: without this the escape
+                // menu would open over a window the key left open.
+                if (PressEscapeControl(kNavigationWnd)) break;
                 if (!DeleteWindow(155)) MakeWindow(155);
                 break;
             }

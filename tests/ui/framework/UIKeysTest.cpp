@@ -107,6 +107,20 @@ public:
     std::vector<Got> got;
 };
 
+// The navigation window's own close, as its close button presses it.
+class ClosingNavigation : public UIFrameWnd {
+public:
+    int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 6 && a == 186) {
+            ++closes;
+            UIWindowMgr::GetInstance().DeleteWindow(203);
+            return 0;
+        }
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+    static inline int closes = 0;
+};
+
 class KeysTest : public tal::test::UIHarnessTest {
 protected:
     KeysTest() : UIHarnessTest(640, 480) {}
@@ -404,6 +418,35 @@ TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
         Frame();
         EXPECT_EQ(WindowMgr().GetWindow(155), nullptr);
     });
+}
+
+TEST_F(HotKeysTest, EscClosesTheNavigationWindowBeforeOpeningTheEscapeMenu) {
+    UIWindowMgr::RegisterWindowClass(203, [] { return new ClosingNavigation; });
+    ClosingNavigation::closes = 0;
+    Play([&] {
+        ASSERT_NE(WindowMgr().MakeWindow(203), nullptr);
+        WindowMgr().m_activeIdList.clear();
+        Script({Keys({VK_ESCAPE})});
+        Frame();
+        EXPECT_EQ(ClosingNavigation::closes, 1) << "its own close, as the button would";
+        EXPECT_EQ(WindowMgr().GetWindow(203), nullptr);
+        EXPECT_EQ(WindowMgr().GetWindow(155), nullptr) << "no escape menu over it";
+        Script({Keys({VK_ESCAPE})});
+        Frame();
+        EXPECT_NE(WindowMgr().GetWindow(155), nullptr) << "with it gone the menu opens";
+
+        // A tracked window opened after it still goes first.
+        WindowMgr().DeleteWindow(155);
+        ASSERT_NE(WindowMgr().MakeWindow(203), nullptr);
+        ASSERT_NE(WindowMgr().MakeWindow(8), nullptr);
+        Script({Keys({VK_ESCAPE})});
+        Frame();
+        EXPECT_EQ(WindowMgr().GetWindow(8), nullptr);
+        EXPECT_NE(WindowMgr().GetWindow(203), nullptr);
+        EXPECT_EQ(ClosingNavigation::closes, 1);
+        WindowMgr().DeleteWindow(203);
+    });
+    UIWindowMgr::RegisterWindowClass(203, nullptr);
 }
 
 TEST_F(HotKeysTest, TextFocusKeepsLettersForTyping) {
