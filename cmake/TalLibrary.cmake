@@ -121,10 +121,10 @@ function(tal_test name label)
   endforeach()
   target_compile_options(${name} PRIVATE ${TAL_TEST_COMPILE_OPTIONS})
   # A test file is short; most of its compile is parsing our headers that it
-  # shares with its neighbours. Twice the default units' size parses them
-  # half as often, about a fifth less per unit, with still several units a
-  # program to keep two cores busy.
-  set_property(TARGET ${name} PROPERTY UNITY_BUILD_BATCH_SIZE 16)
+  # shares with its neighbours. Units of 32 files parse them a quarter as
+  # often as the default's 8: about a sixth less test compile CPU time than
+  # units of 16, and the largest unit is still a small part of a 2-core build.
+  set_property(TARGET ${name} PROPERTY UNITY_BUILD_BATCH_SIZE 32)
   tal_use_pch(${name} test ${ARG_SOURCES})
   # llvmpipe without its rasterizer threads: the leak checker's stop of
   # every thread at exit can fault on threads the driver is ending, and

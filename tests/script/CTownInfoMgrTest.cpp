@@ -8,7 +8,7 @@ namespace {
 using tal::test::TableMgrTest;
 
 constexpr const char* kTownInfoPath = "System/Towninfo.lub";
-const std::string kUi = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA";
+const std::string kTownUi = "\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA";
 
 TEST_F(TableMgrTest, TownRowChecks) {
     struct Case {
@@ -49,8 +49,8 @@ TEST_F(TableMgrTest, TownLookupsByBareMapName) {
     EXPECT_EQ(first.name, "Tool");
     EXPECT_EQ(first.x, 150);
     EXPECT_EQ(first.y, 80);
-    EXPECT_EQ(first.icon, kUi + "\\Information\\Store.bmp");
-    EXPECT_EQ(mgr.GetTownInfo("valdmoor.rsw", 1).icon, kUi + "\\minimap\\Quest.bmp");
+    EXPECT_EQ(first.icon, kTownUi + "\\Information\\Store.bmp");
+    EXPECT_EQ(mgr.GetTownInfo("valdmoor.rsw", 1).icon, kTownUi + "\\minimap\\Quest.bmp");
     EXPECT_EQ(mgr.GetTownInfo("valdmoor", 2).name, "Quest");
 
     struct Case {

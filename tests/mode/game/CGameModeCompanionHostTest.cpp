@@ -23,7 +23,7 @@ namespace {
 using tal::test::QueuedConnection;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kPlayerId = 2100001;
+constexpr uint32_t kCompanionOwnerId = 2100001;
 constexpr uint32_t kHomun = 3100001;
 constexpr uint32_t kMerc = 4100001;
 constexpr uint32_t kMonsterId = 5100001;
@@ -37,7 +37,7 @@ protected:
         grid.SetSize(40, 40);
         world.attr = &grid;
         mode.world = &world;
-        game.m_identity.accountId = kPlayerId;
+        game.m_identity.accountId = kCompanionOwnerId;
         game.m_companions.homun.id = static_cast<int32_t>(kHomun);
         game.m_companions.merc.id = static_cast<int32_t>(kMerc);
         Appear(kHomun, tal::net::kKindNpc, 6001, 10, 10);
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(CompanionHostTest, TheGameModeInstallsItsHostWhileItExists) {
-    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), kPlayerId);
+    EXPECT_EQ(tal::GetCompanionAIHost().GetPlayerId(), kCompanionOwnerId);
     {
         CTalConnection other;
         auto second = std::make_unique<CGameMode>(other);
@@ -141,7 +141,7 @@ TEST_F(CompanionHostTest, OnlyTheHomunculusAndTheMercenaryRunAnAI) {
     const struct {
         uint32_t id;
         bool runs;
-    } cases[] = {{kHomun, true}, {kMerc, true}, {6100001, false}, {6200001, false}, {kMonsterId, false}, {kPlayerId, false}};
+    } cases[] = {{kHomun, true}, {kMerc, true}, {6100001, false}, {6200001, false}, {kMonsterId, false}, {kCompanionOwnerId, false}};
     for (const auto& c : cases) EXPECT_EQ(host.IsAICompanion(c.id), c.runs) << c.id;
     // A new mercenary is seen at once.
     game.m_companions.merc.id = static_cast<int32_t>(kMonsterId);

@@ -26,7 +26,7 @@ namespace {
 using tal::test::RecordingParent;
 using Sent = RecordingParent::Sent;
 
-uint32_t Rgb(const UIWindow& w, int x, int y) {
+uint32_t CanvasRgb(const UIWindow& w, int x, int y) {
     const uint32_t p = w.canvas->pixels[y * w.canvas->width + x];
     return (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
 }
@@ -34,7 +34,7 @@ uint32_t Rgb(const UIWindow& w, int x, int y) {
 int CountColour(const UIWindow& w, uint32_t colour) {
     int n = 0;
     for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; ++x) n += Rgb(w, x, y) == colour;
+        for (int x = 0; x < w.width; ++x) n += CanvasRgb(w, x, y) == colour;
     return n;
 }
 
@@ -118,11 +118,11 @@ TEST_F(UISlotBmpButtonTest, LayoutsSelectionAndAnimation) {
     button->SendMsg(nullptr, UISlotBmpButton::kMsgLayout, 0);
 
     button->OnDraw();
-    EXPECT_EQ(Rgb(*button, 2, 2), 0x403020u) << "the normal picture of layout 0";
+    EXPECT_EQ(CanvasRgb(*button, 2, 2), 0x403020u) << "the normal picture of layout 0";
     button->SendMsg(nullptr, UISlotBmpButton::kMsgSelect, 1);
     EXPECT_TRUE(button->selected);
     button->OnDraw();
-    EXPECT_EQ(Rgb(*button, 2, 2), 0x00C000u) << "the selection over it";
+    EXPECT_EQ(CanvasRgb(*button, 2, 2), 0x00C000u) << "the selection over it";
     button->SendMsg(nullptr, UISlotBmpButton::kMsgSelect, 0);
     EXPECT_FALSE(button->selected);
 
@@ -151,11 +151,11 @@ TEST_F(UISlotBmpButtonTest, TheCharacterRecordGivesIconAndMarks) {
             EXPECT_EQ(button->jobIcon->bitmapName, std::string(TAL_UI_FOLDER) + "renewalparty\\icon_jobs_7.bmp");
             EXPECT_EQ(button->jobIcon->width, 20);
             button->OnDraw();
-            EXPECT_EQ(Rgb(*button, 20, 26), 0x00C0C0u) << "an add-on counter is positive";
+            EXPECT_EQ(CanvasRgb(*button, 20, 26), 0x00C0C0u) << "an add-on counter is positive";
             EXPECT_GT(CountColour(*button, 0x0000FF), 0) << "a time still to come";
             answered = &past;
             button->OnDraw();
-            EXPECT_EQ(Rgb(*button, 20, 26), 0x403020u) << "no add-ons";
+            EXPECT_EQ(CanvasRgb(*button, 20, 26), 0x403020u) << "no add-ons";
             EXPECT_EQ(CountColour(*button, 0x0000FF), 0);
             EXPECT_GT(CountColour(*button, 0xFF0000), 0) << "a time gone by";
             button->SetCharacterSlot(-1);
