@@ -25,6 +25,17 @@ cmake -S . -B build-tsan -DTAL_TSAN=ON "${sanitizer_build[@]}" > /dev/null
 cmake --build build-tsan --target tal_foundation_thread_tests tal_contents_thread_tests \
   tal_network_thread_tests tal_platform_thread_tests tal_world_loader_tests
 took "ThreadSanitizer build"
+# Each test process writes its data trees into a temporary folder of its own
+# and removes them at its end: many small files, whose creation and
+# removal on a disk's journal cost the kernel a fifth of such a test's CPU
+# time and make it wait on the disk besides. In memory when /dev/shm has room
+# for them; a container's small one is left alone.
+shm_free_kb="$(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1 | tr -d ' ' || true)"
+if [[ "$shm_free_kb" =~ ^[0-9]+$ ]] && (( shm_free_kb > 4 * 1024 * 1024 )); then
+  TMPDIR="$(mktemp -d /dev/shm/talvenor-tests-XXXXXX)"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure --no-label-summary -j"$jobs"
 unset TSAN_OPTIONS

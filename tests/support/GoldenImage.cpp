@@ -84,9 +84,14 @@ bool SavePng(const std::string& path, const RgbImage& image, std::string& error)
     int largest = 0;
     int left = actual.width, top = actual.height, right = -1, bottom = -1;
     std::ostringstream first;
-    for (int y = 0; y < actual.height; ++y) {
+    // A plain walk over the pixels, the equal ones skipped at once: most of
+    // a frame matches, and this runs on every golden frame of every test.
+    const uint32_t* actualRow = actual.pixels.data();
+    const uint32_t* expectedRow = expected.pixels.data();
+    for (int y = 0; y < actual.height; ++y, actualRow += actual.width, expectedRow += expected.width) {
         for (int x = 0; x < actual.width; ++x) {
-            const uint32_t a = actual.At(x, y), e = expected.At(x, y);
+            const uint32_t a = actualRow[x], e = expectedRow[x];
+            if (((a ^ e) & 0xFFFFFF) == 0) continue;
             const int difference = LargestChannelDifference(a, e);
             if (difference <= tolerance) continue;
             if (differing < 8) first << "\n  (" << x << ", " << y << ") " << Hex6(a) << ", expected " << Hex6(e);

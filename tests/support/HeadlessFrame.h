@@ -48,23 +48,30 @@ public:
     // The back buffer as drawn so far (before Flip).
     RgbImage ReadBack() {
         RgbImage image;
+        ReadBack(image);
+        return image;
+    }
+
+    // The same into an image whose pixel memory is kept from frame to frame:
+    // a frame-sized buffer made and freed each frame costs page faults.
+    void ReadBack(RgbImage& image) {
+        image.width = image.height = 0;
+        image.pixels.clear();
         if (!renderer->LockBackBuffer()) {
             ADD_FAILURE() << display.device3D->LastError();
-            return image;
+            return;
         }
         image.width = frameWidth;
         image.height = frameHeight;
-        for (int y = 0; y < frameHeight; ++y)
-            for (int x = 0; x < frameWidth; ++x) {
-                uint32_t pixel;
-                std::memcpy(&pixel,
-                            renderer->backBufferPixels + static_cast<size_t>(y) * renderer->backBufferPitch +
-                                static_cast<size_t>(x) * 4,
-                            4);
-                image.pixels.push_back(pixel & 0xFFFFFF);
-            }
+        image.pixels.resize(static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight));
+        uint32_t* out = image.pixels.data();
+        for (int y = 0; y < frameHeight; ++y) {
+            const uint8_t* row = renderer->backBufferPixels + static_cast<size_t>(y) * renderer->backBufferPitch;
+            std::memcpy(out, row, static_cast<size_t>(frameWidth) * 4);
+            for (int x = 0; x < frameWidth; ++x) out[x] &= 0xFFFFFF;
+            out += frameWidth;
+        }
         renderer->UnlockBackBuffer();
-        return image;
     }
 
     // Draws the queued scene and reads the frame back before presenting it;

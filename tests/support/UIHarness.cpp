@@ -69,7 +69,7 @@ void UIHarnessTest::Frame(bool capture) {
     renderer->ClearBackground(true);
     windows.ResetFrameState();
     windows.Draw();
-    if (renderer->DrawScene() && capture) lastFrame = ReadBack();
+    if (renderer->DrawScene() && capture) ReadBack(lastFrame);
     renderer->Flip(false);
     ++framesRun;
 }

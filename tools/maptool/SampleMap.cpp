@@ -247,8 +247,8 @@ RswFile World() {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint32_t(int x, int y)>& argb) {
-    std::vector<uint8_t> out(18, 0);
+std::vector<uint8_t> Tga32Frame(int width, int height) {
+    std::vector<uint8_t> out(kTga32PixelsAt + static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     out[2] = 2;
     out[12] = static_cast<uint8_t>(width);
     out[13] = static_cast<uint8_t>(width >> 8);
@@ -256,20 +256,12 @@ std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint
     out[15] = static_cast<uint8_t>(height >> 8);
     out[16] = 32;
     out[17] = 8;
-    // Sized once: the tests paint every sample picture in their set-up.
-    out.resize(18 + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    size_t at = 18;
-    for (int y = height - 1; y >= 0; --y)  // bottom row first
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = argb(x, y);
-            for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(c >> (8 * i));
-        }
     return out;
 }
 
-std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& rgb) {
+std::vector<uint8_t> Bmp24Frame(int width, int height) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> out(54, 0);
+    std::vector<uint8_t> out(kBmp24PixelsAt + static_cast<size_t>(rowBytes) * static_cast<size_t>(height), 0);
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
@@ -282,14 +274,6 @@ std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint
     put32(22, static_cast<uint32_t>(height));
     out[26] = 1;
     out[28] = 24;
-    out.resize(54 + static_cast<size_t>(rowBytes) * static_cast<size_t>(height), 0);
-    for (int y = height - 1; y >= 0; --y) {  // bottom row first; the row's padding stays 0
-        size_t at = 54 + static_cast<size_t>(rowBytes) * static_cast<size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = rgb(x, y);
-            for (int i = 0; i < 3; ++i) out[at++] = static_cast<uint8_t>(c >> (8 * i));
-        }
-    }
     return out;
 }
 

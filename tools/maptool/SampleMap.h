@@ -5,6 +5,7 @@
 // models' textures, a pond with its water textures, the cell grid texture and
 // one skinned model. Tests load it, and ./run.sh packs it as the sample data
 // the client opens.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,11 +69,43 @@ inline constexpr int32_t kSampleShortEffectIds[] = {253};
 float SampleGroundHeight(int column, int row);
 int32_t SampleCellType(int column, int row);
 
+// The header of a 32-bit TGA file or of a 24-bit bitmap file, sized with
+// its pixels (zero) after it, and where the pixels begin.
+std::vector<uint8_t> Tga32Frame(int width, int height);
+std::vector<uint8_t> Bmp24Frame(int width, int height);
+inline constexpr size_t kTga32PixelsAt = 18;
+inline constexpr size_t kBmp24PixelsAt = 54;
+
 // A 32-bit TGA file with 8 alpha bits, top row first in argb(x, y)
-// (0xAARRGGBB).
-std::vector<uint8_t> EncodeTga32(int width, int height, const std::function<uint32_t(int x, int y)>& argb);
+// (0xAARRGGBB). The painter is a template argument so that it is called
+// directly for each pixel: the tests paint every sample picture in their
+// set-up, under the sanitizers.
+template <class Paint>
+std::vector<uint8_t> EncodeTga32(int width, int height, Paint&& argb) {
+    std::vector<uint8_t> out = Tga32Frame(width, height);
+    uint8_t* at = out.data() + kTga32PixelsAt;
+    for (int y = height - 1; y >= 0; --y)  // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = argb(x, y);
+            for (int i = 0; i < 4; ++i) *at++ = static_cast<uint8_t>(c >> (8 * i));
+        }
+    return out;
+}
+
 // A 24-bit bitmap file, top row first in rgb(x, y) (0xRRGGBB).
-std::vector<uint8_t> EncodeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& rgb);
+template <class Paint>
+std::vector<uint8_t> EncodeBmp24(int width, int height, Paint&& rgb) {
+    std::vector<uint8_t> out = Bmp24Frame(width, height);
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    for (int y = height - 1; y >= 0; --y) {  // bottom row first; the row's padding stays 0
+        uint8_t* at = out.data() + kBmp24PixelsAt + rowBytes * static_cast<size_t>(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = rgb(x, y);
+            for (int i = 0; i < 3; ++i) *at++ = static_cast<uint8_t>(c >> (8 * i));
+        }
+    }
+    return out;
+}
 
 // File names (forward slashes, below the data folder) -> contents.
 std::map<std::string, std::vector<uint8_t>> BuildSampleMap();
