@@ -85,15 +85,17 @@ private:
     };
 
     // A free node keeps only its link readable: a stale pointer into it is
-    // caught as a use after free.
+    // caught as a use after free. The run time's functions, not its macros:
+    // code compiled without the sanitizer in a program linked with it (the
+    // quick checks' test code) must poison and unpoison as the rest does.
     static void Poison([[maybe_unused]] void* node) {
 #ifdef TAL_NODE_POOL_POISON
-        ASAN_POISON_MEMORY_REGION(static_cast<char*>(node) + sizeof(void*), Size - sizeof(void*));
+        __asan_poison_memory_region(static_cast<char*>(node) + sizeof(void*), Size - sizeof(void*));
 #endif
     }
     static void Unpoison([[maybe_unused]] void* node) {
 #ifdef TAL_NODE_POOL_POISON
-        ASAN_UNPOISON_MEMORY_REGION(node, Size);
+        __asan_unpoison_memory_region(node, Size);
 #endif
     }
 
