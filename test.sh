@@ -31,7 +31,7 @@ took() {
 # end within 30 minutes on two cores. The quick checks keep AddressSanitizer
 # and its leak checker in everything the tests call, and every test; they go
 # without UBSan, without the ThreadSanitizer run, without instrumenting the
-# tests' own code and without the fuzz targets (about 3,200 CPU seconds).
+# tests' own code and without the fuzz targets: about 2,750 CPU seconds.
 if [[ "$checks" == quick ]]; then
   echo "test.sh: $jobs cores: the quick checks (TAL_CHECKS=full ./test.sh runs all of them)"
   asan_build=build-quick
