@@ -58,11 +58,18 @@ function(tal_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  tal_library_compile(${name} ${ARG_SOURCES})
+endfunction()
+
+# What a library of ours is compiled with beyond the defaults: the options of
+# the libraries that the tests run only a few times (TAL_COLD_LIBRARIES), and
+# the precompiled header of the libraries compiled like it.
+function(tal_library_compile name)
   if(TAL_COLD_COMPILE_OPTIONS AND name IN_LIST TAL_COLD_LIBRARIES)
     target_compile_options(${name} PRIVATE ${TAL_COLD_COMPILE_OPTIONS})
-    tal_use_pch(${name} cold ${ARG_SOURCES})
+    tal_use_pch(${name} cold ${ARGN})
   else()
-    tal_use_pch(${name} std ${ARG_SOURCES})
+    tal_use_pch(${name} std ${ARGN})
   endif()
 endfunction()
 
