@@ -55,14 +55,16 @@ public:
     // The same into an image whose pixel memory is kept from frame to frame:
     // a frame-sized buffer made and freed each frame costs page faults.
     void ReadBack(RgbImage& image) {
-        image.width = image.height = 0;
-        image.pixels.clear();
         if (!renderer->LockBackBuffer()) {
             ADD_FAILURE() << display.device3D->LastError();
+            image.width = image.height = 0;
+            image.pixels.clear();
             return;
         }
         image.width = frameWidth;
         image.height = frameHeight;
+        // Every pixel is written below: a kept image of the same size is not
+        // cleared and filled again first.
         image.pixels.resize(static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight));
         uint32_t* out = image.pixels.data();
         for (int y = 0; y < frameHeight; ++y) {

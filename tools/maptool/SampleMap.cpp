@@ -260,15 +260,15 @@ std::vector<uint8_t> Tga32Frame(int width, int height) {
 }
 
 std::vector<uint8_t> Bmp24Frame(int width, int height) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> out(kBmp24PixelsAt + static_cast<size_t>(rowBytes) * static_cast<size_t>(height), 0);
+    const size_t size = kBmp24PixelsAt + Bmp24RowBytes(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> out(size, 0);
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
     out[0] = 'B';
     out[1] = 'M';
-    put32(2, static_cast<uint32_t>(54 + rowBytes * height));
-    put32(10, 54);
+    put32(2, static_cast<uint32_t>(size));
+    put32(10, kBmp24PixelsAt);
     put32(14, 40);
     put32(18, static_cast<uint32_t>(width));
     put32(22, static_cast<uint32_t>(height));

@@ -7,7 +7,6 @@
 // the client opens.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,6 +74,8 @@ std::vector<uint8_t> Tga32Frame(int width, int height);
 std::vector<uint8_t> Bmp24Frame(int width, int height);
 inline constexpr size_t kTga32PixelsAt = 18;
 inline constexpr size_t kBmp24PixelsAt = 54;
+// A bitmap row's bytes, padded to a multiple of four.
+inline constexpr size_t Bmp24RowBytes(int width) { return (static_cast<size_t>(width) * 3 + 3) / 4 * 4; }
 
 // A 32-bit TGA file with 8 alpha bits, top row first in argb(x, y)
 // (0xAARRGGBB). The painter is a template argument so that it is called
@@ -96,7 +97,7 @@ std::vector<uint8_t> EncodeTga32(int width, int height, Paint&& argb) {
 template <class Paint>
 std::vector<uint8_t> EncodeBmp24(int width, int height, Paint&& rgb) {
     std::vector<uint8_t> out = Bmp24Frame(width, height);
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    const size_t rowBytes = Bmp24RowBytes(width);
     for (int y = height - 1; y >= 0; --y) {  // bottom row first; the row's padding stays 0
         uint8_t* at = out.data() + kBmp24PixelsAt + rowBytes * static_cast<size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
