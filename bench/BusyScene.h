@@ -57,6 +57,7 @@ public:
         tal::Register3dResourceTypes();
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir_.Write("data/" + name, bytes);
         for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir_.Write("data/" + name, bytes);
+        WriteSceneSprites();
         CGameState& game = GetGameState();
         game.m_luaMgr = std::make_unique<CLuaMgr>();
         game.m_luaMgr->Init();
@@ -139,6 +140,20 @@ public:
     }
 
 private:
+    // What the scene's figures ask for beyond the sample characters: the
+    // blade's glow over the attack frames, and the placeholder figure every
+    // actor holds until its own sprites are set.
+    void WriteSceneSprites() {
+        auto add = [&](const std::string& base, const tal::tools::CharacterPart& part) {
+            dir_.Write("data/" + base + ".spr", part.spr);
+            dir_.Write("data/" + base + ".act", part.act);
+        };
+        const tal::tools::CharacterPart glow = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Weapon, 7);
+        add("sprite/인간족/초보자/초보자_남_mirel_blade_검광", glow);
+        add("sprite/인간족/초보자/초보자_여_mirel_blade_검광", glow);
+        add("sprite/npc/glubby", tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Monster, 1));
+    }
+
     void Populate() {
         const int centre = tal::tools::kSampleGroundCells;
         std::uniform_int_distribution<int> offset(-5, 5);

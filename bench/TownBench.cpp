@@ -232,6 +232,28 @@ private:
         for (const auto& [name, bytes] : interface) writeNew(name, bytes);
         const std::vector<uint8_t> hat = tal::tools::BuildStr(HatStrFile());
         for (int id : kTownHatEffects) dir.Write("data/texture/effect/" + tal::TalEffectStrFile(id, false).name, hat);
+        // The sprites the town's skill effects play that the sample data has
+        // none of; a figure's 104 actions cover every action they pick.
+        const tal::tools::CharacterPart figure = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Body, 3);
+        for (const char* base :
+             {"sprite/이팩트/magma_flow", "sprite/이팩트/mashofa", "sprite/이팩트/wink", "sprite/몬스터/워그",
+              "sprite/몬스터/miyabi_ningyo"}) {
+            writeNew(std::string("data/") + base + ".spr", figure.spr);
+            writeNew(std::string("data/") + base + ".act", figure.act);
+        }
+        // Their textures, and the item icons one of them scatters.
+        auto strength = [](int x, int y) {
+            return static_cast<uint32_t>(std::max(0, 255 - (std::abs(x - 16) + std::abs(y - 16)) * 16));
+        };
+        const std::vector<uint8_t> tga =
+            tal::tools::EncodeTga32(32, 32, [&](int x, int y) { return strength(x, y) << 24 | 0xFFE8B0u; });
+        const std::vector<uint8_t> bmp =
+            tal::tools::EncodeBmp24(32, 32, [&](int x, int y) { return strength(x, y) * 0x010101u; });
+        for (const std::string name : {"a01.bmp", "ac_center2.tga", "fashasha.tga", "guardK.tga", "guardK2.tga",
+                                       "magic_blue.tga", "성체강복.tga"})
+            writeNew("data/texture/effect/" + name, name.ends_with(".bmp") ? bmp : tga);
+        for (const std::string name : {"갈색반지", "금반지", "금방울", "꽃반지", "낡은펜던트", "눈구슬반지", "상자", "수제초콜렛"})
+            writeNew("data/texture/유저인터페이스/item/" + name + ".bmp", bmp);
         tal::ui::PurgeUiBitmaps();
     }
 
