@@ -237,84 +237,40 @@ struct PracticeServer::Client {
     tal::practice::MakingSession making;
     tal::practice::ItemMergeSession merge;
     tal::practice::DealWordSession dealWords;
-    // ---- h60-http ----
-    // ---- h60-account ----
-    // ---- h60-emblem ----
-    // ---- h60-party ----
-    // ---- h60-browser ----
-    // ---- h55-base ----
-    // ---- h55-inv ----
-    // ---- h55-store ----
     tal::practice::PracticeStorage storage;
-    // ---- h55-npc ----
-    // ---- h55-vsetup ----
-    // ---- h55-vshop ----
     tal::practice::PracticeStall stall;  // the cart and the stall opened from it
-    // ---- h55-barter ----
-    // ---- h56-base ----
-    // ---- h56-refine ----
     tal::practice::RefineBench refineBench;  // the refiner's turns, the smith's open menu
-    // ---- h56-cash ----
     tal::practice::PracticeCashShop cashShop;  // the account's balances and the limited stock
-    // ---- h56-equip ----
     tal::practice::PracticeSwapSets swapSets;  // the prepared set the exchange wears
-    // ---- h56-style ----
-    // ---- h56-styletabs ----
-    // ---- h56-itembox ----
     tal::practice::ItemBoxSession itemBoxes;
     bool boxItemsGiven = false;  // after the book, at the first map entry
-    // ---- h58-base ----
-    // ---- h58-ach ----
     tal::practice::PracticeAchievements achievements;  // the character's states and claims
-    // ---- h58-quest ----
     int16_t marshHunted = 1;  // the marsh quest's hopper count
-    // ---- h58-roul ----
     tal::practice::PracticeRoulette roulette;  // the balances, the row and the last win
-    // ---- h58-skill ----
     tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
-    // ---- h58-clock ----
-    // ---- h59-opt ----
-    // ---- h59-att ----
     tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
     bool welcomed = false;  // the post's welcome mail came once
     std::optional<tal::practice::WebFacts> webFacts;  // as last written for the web service
-    // ---- h59-soc ----
-    // ---- h59-cap ----
     tal::practice::PracticeCaptcha captcha;  // the question put, the registration under way
-    // ---- h59-queue ----
-    // ---- h59-misca ----
     tal::practice::PracticeLimitedTool limitedTool;  // the tool's entries by item id
-    // ---- h59-miscb ----
-    // ---- h57-base ----
-    // ---- h57-guild ----
-    // ---- h57-guildinfo ----
-    // ---- h57-party ----
     uint32_t partyLeader = 0;  // the account leading the shared party joined; 0: a party of one
-    // ---- h57-recruit ----
     tal::practice::RecruitDesk recruitDesk;  // applications to this player's party, unanswered
-    // ---- h57-mail ----
-    // ---- h57-compose ----
-    // ---- h61-names ----
-    // ---- h61-entryq ----
     tal::practice::EntryQueueSession entryQueue;
-    // ---- h61-quest ----
     uint8_t questStep = 0;  // where the next "!quest" takes the ferry quest
     tal::practice::EffectWalk effectWalk;  // where the next "!effects" goes on
-    // ---- h61-booking ----
-    // ---- h61-barter ----
-    // ---- chat rooms (h54-chatroom) ----
-    // ---- whispers (h54-whisper) ----
-    // ---- party settings and emotions (h54-party) ----
+    // ---- chat rooms ----
+    // ---- whispers ----
+    // ---- party settings and emotions ----
     tal::practice::PartyOptions partyOptions;  // of the player's party of one
-    // ---- companions and monster information (h54-companion) ----
+    // ---- companions and monster information ----
     tal::practice::PetSession pet;
     tal::practice::HomunSession homun;
     tal::practice::MercenarySession merc;
-    // ---- the bank and the book (h54-bankbook) ----
+    // ---- the bank and the book ----
     // Made with the bag: the character carries a book to read.
     bool bookGiven = tal::practice::GivePracticeBook(items);
-    // ---- tips (h54-tips) ----
-    // ---- replays (h54-replay) ----
+    // ---- tips ----
+    // ---- replays ----
 };
 
 template <typename Out>
@@ -1116,9 +1072,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, BuildShortcutList(0, held));
             Queue(client, BuildShortcutList(1, held));
             Queue(client, BuildBare(kSlotsReady));
-            // ---- h60-http ----
-            // ---- h60-account ----
-            // ---- h60-emblem ----
             // The second map's server hands its own emblem image to the members.
             if (client.SpeaksOlderForms() && InPracticeGuild(client))
                 if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
@@ -1130,11 +1083,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                         Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
                 if (InPracticeGuild(client)) ToMap(tal::practice::BuildActorGuildEmblem(client.accountId), &client);
             }
-            // ---- h60-party ----
-            // ---- h60-browser ----
-            // ---- h55-base ----
-            // ---- h55-inv ----
-            // ---- h55-store ----
             {
                 ActorInfo keeper = npc_.info;
                 keeper.gid = tal::practice::kStorageKeeperGid;
@@ -1142,7 +1090,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
                 Queue(client, BuildActorStand(keeper));
             }
-            // ---- h55-npc ----
             {
                 ActorInfo merchant = npc_.info;
                 merchant.gid = tal::practice::kMerchantGid;
@@ -1154,9 +1101,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
                 Queue(client, BuildActorStand(merchant));
             }
-            // ---- h55-vsetup ----
             Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
-            // ---- h55-vshop ----
             for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
                 Queue(client, bytes);
             for (const auto& other : clients_)
@@ -1166,36 +1111,20 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, BuildActorStand(tal::practice::placed::ShopActor(shop, tal::tools::kSampleNpc.job)));
                 Queue(client, tal::practice::placed::Sign(shop));
             }
-            // ---- h55-barter ----
             for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
             Queue(client, tal::practice::BuildHomunSkillList());
             Queue(client, tal::practice::BuildMercenarySkillList());
-            // ---- h56-base ----
-            // ---- h56-refine ----
             for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));
-            // ---- h56-cash ----
-            // ---- h56-equip ----
             Queue(client, client.swapSets.List());
-            // ---- h56-style ----
             Queue(client, BuildActorStand(tal::practice::Stylist()));
-            // ---- h56-styletabs ----
-            // ---- h56-itembox ----
             if (!client.boxItemsGiven) {
                 client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
                 for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             }
-            // ---- h58-base ----
-            // ---- h58-ach ----
             for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
                 Queue(client, update);
-            // ---- h58-quest ----
             client.marshHunted = 1;  // what the list below says
-            // ---- h58-roul ----
-            // ---- h58-skill ----
             for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
-            // ---- h58-clock ----
-            // ---- h59-opt ----
-            // ---- h59-att ----
             {
                 // The badge shows at once; the calendar opens while today is not checked.
                 const int64_t now = static_cast<int64_t>(std::time(nullptr));
@@ -1204,26 +1133,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 const int64_t today = tal::practice::PracticeAttendance::DayOf(now);
                 if (!client.attendance.CheckedOn(today)) Queue(client, client.attendance.Notice(today));
             }
-            // ---- h59-soc ----
-            // ---- h59-cap ----
-            // ---- h59-queue ----
-            // ---- h59-misca ----
-            // ---- h59-miscb ----
-            // ---- h57-base ----
-            // ---- h57-guild ----
-            // ---- h57-guildinfo ----
             if (InPracticeGuild(client)) {
                 Queue(client, tal::practice::BuildGuildSkillList());
                 Queue(client, tal::practice::BuildGuildCastleList());
             }
-            // ---- h57-party ----
-            // ---- h57-recruit ----
             if (!client.scenarios.leftClan) {
                 Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
                 Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
             }
-            // ---- h57-mail ----
-            // ---- h57-compose ----
             {
                 const bool unread =
                     mail_.Welcome(static_cast<uint32_t>(client.character->charId), !client.welcomed);
@@ -1235,28 +1152,23 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 Queue(client, tal::practice::PracticeMail::CountNotice(
                                   client.accountId, mail_.MailCount(static_cast<uint32_t>(client.character->charId))));
             }
-            // ---- h61-names ----
-            // ---- h61-entryq ----
-            // ---- h61-quest ----
             Queue(client, tal::practice::BuildQuestList(client.SpeaksOlderForms()));
             Queue(client, tal::practice::BuildQuestProgress(1, client.SpeaksOlderForms()));
-            // ---- h61-booking ----
             if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
-            // ---- h61-barter ----
-            // ---- chat rooms at entry (h54-chatroom) ----
+            // ---- chat rooms at entry ----
             for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
-            // ---- whispers at entry (h54-whisper) ----
+            // ---- whispers at entry ----
             if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
-            // ---- party settings and emotions at entry (h54-party) ----
+            // ---- party settings and emotions at entry ----
             Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
-            // ---- companions and monster information at entry (h54-companion) ----
+            // ---- companions and monster information at entry ----
             for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
             Queue(client, tal::practice::BuildHomunStatus(client.homun));
             if (client.merc.contractEnd == 0) client.merc.contractEnd = static_cast<int32_t>(pf::TimeNow() + 1800);
             Queue(client, tal::practice::BuildMercenaryStatus(client.merc));
-            // ---- the bank and the book at entry (h54-bankbook) ----
-            // ---- tips at entry (h54-tips) ----
-            // ---- replays at entry (h54-replay) ----
+            // ---- the bank and the book at entry ----
+            // ---- tips at entry ----
+            // ---- replays at entry ----
             return;
         }
         case kShortcutSlotRequest:
@@ -1270,19 +1182,11 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         }
         case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
-        // ---- h60-http ----
-        // ---- h60-account ----
-        // ---- h60-emblem ----
         case tal::practice::kEmblemUploaded: {
             // Only a member changes the guild's emblem, and it shows over the members alone.
             if (!client.ready || !InPracticeGuild(client) || !tal::practice::TakeEmblemUpload(p, n)) return;
             return TellGuildEmblems();
         }
-        // ---- h60-party ----
-        // ---- h60-browser ----
-        // ---- h55-base ----
-        // ---- h55-inv ----
-        // ---- h55-store ----
         case tal::net::kStorageFromInventory:
         case tal::net::kStorageToInventory:
         case tal::net::kStorageClose:
@@ -1290,7 +1194,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& out : client.storage.Answer(client.items, p, static_cast<size_t>(n)))
                 Queue(client, out);
             return;
-        // ---- h55-npc ----
         case tal::practice::kMerchantChoice:
         case tal::practice::kMerchantBuy:
         case tal::practice::kMerchantSell:
@@ -1301,8 +1204,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
                 Queue(client, out);
             return;
-        // ---- h55-vsetup ----
-        // ---- h55-vshop ----
         case tal::practice::vending::kToCart:
         case tal::practice::vending::kFromCart:
         case tal::practice::vending::kOpen:
@@ -1419,7 +1320,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(*owner, tal::practice::placed::OwnList(*shop));
             return;
         }
-        // ---- h55-barter ----
         case tal::practice::kBarterPurchase:
         case tal::practice::kExpandedBarterPurchase: {
             if (!client.ready) return;
@@ -1431,8 +1331,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             return;
         }
-        // ---- h56-base ----
-        // ---- h56-refine ----
         case tal::practice::kRefinePlace:
         case tal::practice::kRefineAsk:
         case tal::practice::kRefineClose:
@@ -1444,7 +1342,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                  tal::practice::AnswerRefineRequest(client.refineBench, client.items, p, static_cast<size_t>(n)))
                 Queue(client, out);
             return;
-        // ---- h56-cash ----
         // The older request (0x0844) is left unanswered: a client that could not
         // make the window sends it after each answer, which would never end.
         case tal::practice::kCashShopTabOpen: {
@@ -1467,7 +1364,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case tal::practice::kCashShopClose:
             return;
-        // ---- h56-equip ----
         case tal::practice::kSwapSetAdd:
         case tal::practice::kSwapSetRemove:
         case tal::practice::kSwapSetExchange: {
@@ -1478,7 +1374,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
             return;
         }
-        // ---- h56-style ----
         case tal::practice::kStylingPurchase: {
             if (!client.ready || !client.character) return;
             const tal::practice::StylingSale sale = tal::practice::TakeStylingPurchase(
@@ -1495,8 +1390,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         }
         case tal::practice::kStylingClose:
             return;
-        // ---- h56-styletabs ----
-        // ---- h56-itembox ----
         case tal::practice::kItemBoxMake:
         case tal::practice::kUpgradeBoxRequest: {
             if (!client.ready) return;
@@ -1512,8 +1405,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kItemBoxClosed:
         case tal::practice::kUpgradeBoxClosed:
             return tal::practice::BoxClosed(client.itemBoxes, id);
-        // ---- h58-base ----
-        // ---- h58-ach ----
         case tal::practice::PracticeAchievements::kClaim: {
             if (!client.ready) return;
             bool changed = false;
@@ -1525,8 +1416,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             SaveHoldings(client);
             return;
         }
-        // ---- h58-quest ----
-        // ---- h58-roul ----
         case tal::practice::kRouletteOpen:
             if (!client.ready) return;
             return Queue(client, client.roulette.State());
@@ -1547,10 +1436,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kRouletteClose:
             if (!client.ready) return;
             return Queue(client, tal::practice::PracticeRoulette::Closed());
-        // ---- h58-skill ----
-        // ---- h58-clock ----
-        // ---- h59-opt ----
-        // ---- h59-att ----
         case tal::practice::kAttendanceCheckIn: {
             if (!client.ready) return;
             const int64_t now = static_cast<int64_t>(std::time(nullptr));
@@ -1562,8 +1447,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Queue(client, answer);
             return Queue(client, client.attendance.Mileage(now));
         }
-        // ---- h59-soc ----
-        // ---- h59-cap ----
         case tal::practice::kCaptchaImageReceived:
             if (!client.ready) return;
             if (std::vector<uint8_t> put = client.captcha.PictureReceived(); !put.empty()) Queue(client, put);
@@ -1605,7 +1488,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!near.empty()) Queue(client, tal::practice::BuildBotReportList(near));
             return;
         }
-        // ---- h59-queue ----
         case tal::practice::kTameRequest: {
             // The lure takes on a monster of the meadow, where they walk; on
             // anything else (a player, an id nobody has, the other map) it fails.
@@ -1631,7 +1513,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
                 Queue(client, reply);
             return;
-        // ---- h59-misca ----
         case tal::practice::kToolSearch:
         case tal::practice::kToolAdd:
         case tal::practice::kToolDelete:
@@ -1640,9 +1521,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& answer : client.limitedTool.Handle(p, static_cast<size_t>(n)))
                 Queue(client, answer);
             return;
-        // ---- h59-miscb ----
-        // ---- h57-base ----
-        // ---- h57-guild ----
         case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:
         case 0x0168: case 0x016B: case 0x016E: case 0x0170: case 0x0172: case 0x0180: case 0x0183: {
             if (!client.ready) return;
@@ -1669,7 +1547,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
-        // ---- h57-guildinfo ----
         case tal::practice::kSkillUpRequest: {
             if (!client.ready) return;
             if (tal::practice::PracticeSkillTree::IsOwnRaise(p, static_cast<size_t>(n))) {
@@ -1690,7 +1567,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                 return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
             }
             return;
-        // ---- h57-party ----
         case tal::practice::kPartyInviteAnswer:
         case tal::practice::kPartyLeaveRequest:
         case tal::practice::kPartyLeaderRequest: {
@@ -1804,7 +1680,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
-        // ---- h57-recruit ----
         case tal::practice::kPartyApply: {
             uint32_t leaderChar = 0, leaderAccount = 0;
             if (!client.ready || !tal::practice::ReadPartyApplication(p, n, leaderChar, leaderAccount)) return;
@@ -1847,8 +1722,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
-        // ---- h57-mail ----
-        // ---- h57-compose ----
         // The mailbox's close button: the box keeps nothing open on this side.
         case tal::practice::PracticeMail::kClose:
             return;
@@ -1873,7 +1746,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
             return DeliverOuts(done.outs);
         }
-        // ---- h61-names ----
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
             if (!client.ready) return;
@@ -1897,12 +1769,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!answer.empty()) Queue(client, answer);
             return;
         }
-        // ---- h60-http ----
-        // ---- h60-account ----
-        // ---- h60-emblem ----
-        // ---- h60-party ----
-        // ---- h60-browser ----
-        // ---- h61-entryq ----
         case tal::practice::kEntryQueueJoin:
         case tal::practice::kEntryQueueCancel:
         case tal::practice::kEntryQueueWhere:
@@ -1910,13 +1776,10 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
                 Queue(client, reply);
             return;
-        // ---- h61-quest ----
-        // ---- h61-booking ----
-        // ---- h61-barter ----
         case tal::practice::kBarterClose:
         case tal::practice::kExpandedBarterClose:
             return;
-        // ---- chat rooms (h54-chatroom) ----
+        // ---- chat rooms ----
         case PracticeChatRooms::kCreate:
         case PracticeChatRooms::kJoin:
         case PracticeChatRooms::kChange:
@@ -1925,8 +1788,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case PracticeChatRooms::kLeave:
             if (!client.ready) return;
             return DeliverOuts(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
-        // ---- whispers (h54-whisper) ----
-        // ---- party settings and emotions (h54-party) ----
+        // ---- whispers ----
+        // ---- party settings and emotions ----
         case tal::practice::kPartyOptionRequest:
         case tal::practice::kPartyFormRequest:
             // The player already leads a party of one: forming again only sets its item options.
@@ -1950,7 +1813,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                                              other->SpeaksOlderForms()));
             return;
         }
-        // ---- companions and monster information (h54-companion) ----
+        // ---- companions and monster information ----
         case tal::practice::kPetCommandRequest:
         case tal::practice::kPetNameRequest:
             if (!client.ready) return;
@@ -1966,7 +1829,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             for (const std::vector<uint8_t>& bytes : tal::practice::AnswerHomunRequest(client.homun, client.merc, p, n))
                 Queue(client, bytes);
             return;
-        // ---- the bank and the book (h54-bankbook) ----
+        // ---- the bank and the book ----
         case kBankOpenRequest:
             if (!client.ready) return;
             SeedBank(client.accountId);
@@ -1982,8 +1845,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (!answer.empty()) Queue(client, answer);
             return;
         }
-        // ---- tips (h54-tips) ----
-        // ---- replays (h54-replay) ----
+        // ---- tips ----
+        // ---- replays ----
         case tal::net::kEquipRequest:
         case tal::net::kTakeOffRequest:
         case tal::net::kTitleRequest: {

@@ -86,23 +86,16 @@ std::vector<uint8_t> MessageTable() {
         {3117, "Luck: critical hits"}, {3118, "Attack"}, {3119, "Defence"}, {3120, "Hit"}, {3121, "Critical"},
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
-        // ---- h60-http ----
-        // ---- h60-account ----
-        // ---- h60-emblem ----
         {3586, "Please try again later."}, {3587, "This file cannot be registered."},
-        // ---- h60-party ----
         // The party board's and the store backup's chat lines.
         {3417, "The party board did not take your recruitment."}, {3418, "Your party is on the party board."},
         {3459, "Your recruitment is off the party board."}, {3507, "Your recruitment cannot be taken off."},
         {3685, "The sale store's item list is saved."}, {3686, "The buying store's item list is saved."},
-        // ---- h60-browser ----
         // The browsers and the screenshot posts.
         {1578, "No more can be added."}, {2844, "No screenshot is attached."},
         {3233, "The SNS service cannot be reached."}, {3234, "Sign in to the SNS first."},
         {3235, "There is no address to connect to."}, {3240, "Your post went out."},
         {3478, "Your post could not be sent."},
-        // ---- h55-base ----
-        // ---- h55-inv ----
         // The inventory and the item-count window.
         {106, "Items"}, {2050, "Eq"}, {2051, "My"},
         {2843, "Item drop lock"}, {2842, "Item compare"}, {3560, "Inventory expansion"}, {2952, "Item sale lock"},
@@ -110,7 +103,6 @@ std::vector<uint8_t> MessageTable() {
         {2551, "%s (%d options) : %d"}, {2373, "The box's items will be bound to you. Open it?"},
         {1226, "Use '%s'?"}, {1704, "No more than %d of one item at a time."},
         {807, "No more than 30,000 at a time."},
-        // ---- h55-store ----
         // Storage, its category and search windows, and the cash shop's results.
         {169, "Storage"}, {2500, "Guild Storage"}, {1095, "Search"}, {3276, "Order kept"},
         {3274, "Name A-Z"}, {3275, "Name Z-A"}, {1465, "Use"}, {1466, "Cash Items"},
@@ -122,7 +114,6 @@ std::vector<uint8_t> MessageTable() {
         {1814, "Your cash purchase limit is reached."}, {1944, "The goods are sold out."},
         {1945, "The sale of these goods has ended."}, {1946, "Your inventory cannot take the goods."},
         {1947, "The goods cannot be bought now."},
-        // ---- h55-npc ----
         // The NPC deal windows: titles, refusals, questions and the deal results.
         {52, "The merchant bought your items."}, {53, "The merchant would not buy that."},
         {54, "You bought the goods."}, {55, "You do not have enough florin."},
@@ -138,7 +129,6 @@ std::vector<uint8_t> MessageTable() {
         {2758, "%s [%d] %d %s %d -> %s %s"}, {2759, "%s [%d] %d %s %s %s"}, {2760, "%s [%d] %d -> %s %s"},
         {2761, "%s [%d] %s %s"}, {3043, "The purchase failed."},
         {3771, "Buy for %d cash?"}, {3772, "Buy for %d cash and %d free cash?"},
-        // ---- h55-vsetup ----
         // The shop set-up windows: captions, labels, refusals, questions and results.
         {224, "Open a Stall"}, {225, "Give your stall a title."}, {282, "Title"}, {369, "Price"},
         {602, "Type digits only."}, {603, "Unappraised items cannot be sold."},
@@ -157,7 +147,6 @@ std::vector<uint8_t> MessageTable() {
         {3223, "Sales above 10,000,000 Florin pay 5% tax."}, {3224, "Purchases above 10,000,000 Florin pay 5% tax."},
         {3229, "The stall closed."}, {3637, "Load"}, {3638, "Load the last stall you kept"},
         {3683, "The limit is more than the Florin you hold."},
-        // ---- h55-vshop ----
         // The cart, the shops of players, the purchase question and the sale log.
         {182, "%d wanted"}, {222, "Cart"}, {226, "My shop"},
         {227, "Shop"}, {228, "Buying"}, {232, "Cart goods"},
@@ -170,7 +159,6 @@ std::vector<uint8_t> MessageTable() {
         {2560, "Purchases while away"}, {2642, "Ring on each sale"}, {2698, "Ring on each purchase"},
         {2756, "%s (%d options) %d ea"}, {2757, "%s (%d options) %s Florin"}, {2925, "Close"},
         {2926, "Close this shop now?"}, {2927, "Open %d d %02d:%02d:%02d"}, {3237, "My shop"},
-        // ---- h55-barter ----
         // Barter markets, item merge and the companion skill lists.
         {3689, "Barter cart"},
         {3553, "%s x %d"}, {3554, "The exchange failed."}, {3556, "You lack the goods to exchange."},
@@ -182,8 +170,6 @@ std::vector<uint8_t> MessageTable() {
         {2171, "The stacks are merged."}, {2172, "Only one kind of item merges at a time."},
         {2173, "A merged stack may not pass 30,000."}, {937, "Companion skills"}, {1262, "Hireling skills"},
         {284, "Skill points : %d"}, {286, "Passive"}, {322, "Skill information"},
-        // ---- h56-base ----
-        // ---- h56-refine ----
         // The refine window, the repair and weapon-refine lists and the make windows.
         {218, "Close"}, {424, "There is nothing to choose."}, {425, "Make"}, {426, " needs:"},
         {427, " may also take:"}, {428, " was not made"}, {429, " was made"}, {430, "Better luck next time."},
@@ -201,7 +187,6 @@ std::vector<uint8_t> MessageTable() {
         {3243, "You have none of that material left."}, {3244, "You cannot pay for another try."},
         {3245, "You have too little quenching salt for another try."}, {3246, "The item was lost."},
         {3285, "%d%%"},
-        // ---- h56-cash ----
         // The cash shop window: captions, tabs, balances, the cart, the goods cells and refusals.
         {3288, "Cash Shop"}, {3289, "Cart"}, {3290, "New"}, {3291, "Popular"}, {3292, "Limited"},
         {3293, "Rentals"}, {3294, "Gear"}, {3295, "Boosts"}, {3296, "Remedies"}, {3297, "Sundries"},
@@ -212,7 +197,6 @@ std::vector<uint8_t> MessageTable() {
         {1779, "Add"}, {3661, "Sold out"}, {3659, "Stock %d"}, {3658, "Left"},
         {3657, "From %d/%d %02d:%02d"}, {3663, "Until %d/%d %02d:%02d"}, {2524, "Only %d are left."},
         {3312, "The cart holds at most %d goods."}, {3230, " s until you may ask again."},
-        // ---- h56-equip ----
         // The equipment preview, the swap panel and their refusals.
         {2922, "Try on"}, {2960, "Trying it on"}, {2975, "Reset"}, {2986, "Swap set"}, {3110, "Swap set"},
         {3111, "Swap"}, {183, "%s: %d pcs."},
@@ -220,7 +204,6 @@ std::vector<uint8_t> MessageTable() {
         {3001, "Not while trading."}, {3002, "Not while a stall is open."}, {3003, "Not while talking to someone."},
         {3009, "That item cannot go into the set."},
         {3033, "The set could not take that item."}, {3143, " joins the swap set."}, {3144, " leaves the swap set."},
-        // ---- h56-style ----
         // The styling shop: its title, tabs, purchase panel and answers.
         {2813, "Styling Shop"}, {2814, "You do not hold the coupon."},
         {2815, "The coupon box in your bag pays for it."}, {2817, "All three favourite slots are taken."},
@@ -229,17 +212,13 @@ std::vector<uint8_t> MessageTable() {
         {2832, "Second costume"}, {2833, "My style"}, {2834, "That hair style cannot be coloured."},
         {2835, "Try a new look: every change and its price is listed here."},
         {2836, "Your new look suits you."}, {2837, "Hair and colours"}, {1575, "The styling failed."},
-        // ---- h56-styletabs ----
         // The styling shop's favourites page.
         {2816, "Delete this favourite look?"},
-        // ---- h56-itembox ----
         // The synthesis and upgrade boxes.
         {2896, "Put the ingredients in the box"}, {2897, "Not enough ingredients to combine."},
         {2898, "This ingredient needs %d at a time."}, {2899, "Its refine level is too low."},
         {3644, "Its refine level is too high."}, {3645, "Refined above what the box asks."},
         {3646, "A card is set in it or it is enchanted."},
-        // ---- h58-base ----
-        // ---- h58-ach ----
         {2646, "Achievements"}, {2651, "Recently achieved"}, {2656, "Overview"}, {2657, "Journeys"},
         {2658, "Roads"}, {2659, "Towns"}, {2660, "Waters"}, {2661, "Battles"}, {2662, "Meadow"},
         {2663, "Marsh"}, {2664, "Hills"}, {2665, "Caves"}, {2666, "Ruins"}, {2667, "Rivals"},
@@ -247,12 +226,10 @@ std::vector<uint8_t> MessageTable() {
         {2673, "Guild"}, {2674, "Collections"}, {2675, "Cards"}, {2676, "Garments"}, {2677, "Curios"},
         {2678, "Feats"}, {2679, "Achievement overview"}, {2680, "No more than three achievements can be followed."},
         {2681, "Achievement: %s"}, {3105, "Achievement level "}, {3106, "All"}, {3107, "Rewards to take"},
-        // ---- h58-quest ----
         // The quest window, its detail window and the quest display's menu.
         {1622, "Quest details"}, {2019, "Show the quest display"}, {2195, "Ends"}, {3400, "Quests"},
         {3401, "Story"}, {3402, "Hunting"}, {3403, "Rewards"}, {3404, "Base exp"}, {3405, "Job exp"},
         {3406, "Items"}, {3407, "Active on the server"}, {3408, "Marked active"}, {3409, "Watch on screen"},
-        // ---- h58-roul ----
         // The roulette board, its buttons and its refusals.
         {2632, "The roulette is closed for now."}, {2633, "The roulette cannot close during a spin."},
         {2634, "You have too few coins to spin."}, {2635, "The roulette is busy; try again."},
@@ -260,12 +237,9 @@ std::vector<uint8_t> MessageTable() {
         {2638, "The prize could not be given."}, {2640, "Wait until the wheel stops."}, {2641, "Roulette"},
         {2683, "Take the prize"}, {2684, "Spin the wheel"}, {2693, "The top row is reached: take your prize."},
         {2700, "The roulette has ended for today."},
-        // ---- h58-skill ----
         // The skill window: title, tabs, points, confirmation and refusals.
         {283, "Skills"}, {1093, "Other"}, {1376, "Skill tips"}, {1377, "Learn the planned skills?"},
         {2343, "Skill points : "}, {3531, "%s cannot be learned yet."},
-        // ---- h58-clock ----
-        // ---- h59-opt ----
         // The options window: tabs, captions, box labels, questions.
         {2374, "Options"}, {3163, "Game"}, {3164, "Display"},
         {1497, "Skin"}, {278, "Snap"}, {3179, "Fog/Aura"}, {3180, "Clicks"}, {1485, "Sound"},
@@ -280,19 +254,16 @@ std::vector<uint8_t> MessageTable() {
         {3167, "Apply the new quality settings?"}, {3168, "The client restarts to use the new screen. Go on?"},
         {3175, "Choose the display device"}, {3176, "Choose the screen resolution"},
         {3195, "Commands"}, {3090, "<Plain>"}, {3091, "Choose the interface skin"},
-        // ---- h59-att ----
         // The attendance calendar, its refusal and the mileage badge's tool tip.
         {3465, "%s attendance"}, {3466, "Event: %d/%d to %d/%d"}, {3467, "Day %d"},
         {3468, "Check in: day %d"}, {3469, "%d days checked"},
         {3470, "Days left"}, {3471, "days"}, {3472, "The check-in was refused."}, {3473, "Attendance"},
         {2619, "Collect %d points and the hourly reward is yours."},
-        // ---- h59-soc ----
         // The social posting window: title, notice, tool tips and the post's starting text.
         {2845, "Post a screenshot"}, {2901, "Write something about your picture."},
         {2954, "Capture the whole screen"}, {2955, "Capture an area"}, {2956, "Post it"},
         {2961, "No picture yet"}, {3038, "MyAdventure"},
         {3039, "Posts go to the linked account through the game's web service. Link it with the box below."},
-        // ---- h59-cap ----
         // The captcha and bot-report windows: questions, verdicts and the report list.
         {2869, "Time is up. The connection is closed."}, {2870, "The answer was wrong too often. The connection is closed."},
         {2871, "Thank you. Play on."}, {2872, "The answer needs at least four characters."},
@@ -304,7 +275,6 @@ std::vector<uint8_t> MessageTable() {
         {2886, "Tries left: %d"}, {2887, "Click"}, {2888, "Area"},
         {2889, "Report the characters you click"}, {2890, "Report everyone around the cell you click"},
         {2891, "Range in cells (1 to 5)"},
-        // ---- h59-queue ----
         // The battleground queue window, its refusals, the offer and the help.
         {1539, "Battlegrounds"}, {2149, "Queues"}, {2146, "- apply alone?"}, {2147, "- apply with your party?"},
         {2148, "- apply with your guild?"}, {2155, "No battleground can be joined from this map."},
@@ -320,7 +290,6 @@ std::vector<uint8_t> MessageTable() {
         {2119, "(as its leader) or with your guild"}, {2120, "(as its master)."},
         {2121, "While you wait, the battle button"}, {2122, "shows your place in the queue."},
         {2123, "When a place is free you have"}, {2124, "20 seconds to accept it."},
-        // ---- h59-misca ----
         // The guild storage log, the account-limited tool and pet evolution.
         {2538, "Item"}, {2539, "Amount"}, {2540, "By"}, {2541, "When"}, {2542, "In/Out"}, {2544, "All"},
         {2545, "In"}, {2546, "Out"}, {2547, "Guild storage log"}, {2548, "The last 100 entries"},
@@ -333,15 +302,12 @@ std::vector<uint8_t> MessageTable() {
         {3660, "%s x%d from %d/%d %d:%02d until %d/%d %d:%02d"}, {2567, "Pet evolution"},
         {2569, "Materials"}, {2570, "The materials are used up."},
         {2574, "You lack a material for the evolution."}, {2607, "Take off the pet's accessory first."},
-        // ---- h59-miscb ----
         // The dress room's categories, the warp list's random row, the note's
         // text and the mail icon's refusal beside the refining window.
         {2763, "Head colour"}, {2764, "Head style"}, {2765, "Body colour"}, {2766, "Dress"}, {212, "Random"},
         {3221, "Shop info: a stall sells what you put on its shelf at the price you write beside it. Sales and "
                "purchases above 10,000,000 Florin pay 5% tax. Close the stall to take back what is left."},
         {2992, "Close the refining window before you open your mail."},
-        // ---- h57-base ----
-        // ---- h57-guild ----
         // The guild window: tabs, member and position tables, notice, refusals.
         {340, "Info"}, {341, "Members"}, {342, "Positions"}, {343, "Skills"}, {344, "Expelled"},
         {345, "Notice"}, {462, "Reason"}, {503, "Position"}, {504, "Job"}, {506, "Share"}, {507, "Tribute"},
@@ -354,7 +320,6 @@ std::vector<uint8_t> MessageTable() {
         {3486, "The tax runs from 0 to %s percent."}, {2427, "A guild name cannot hold a blank."},
         {3335, "That guild name holds a word that is not allowed."}, {366, "That is not your guild's name."},
         {1124, "A guild name cannot hold a number sign."},
-        // ---- h57-guildinfo ----
         // The guild information and skill tabs, castles, guide, creation, disband, tips and reasons.
         {328, "Guild"}, {329, "Level"}, {330, "Master"}, {331, "Members"}, {332, "Average level"},
         {333, "Castles"}, {335, "Experience"}, {336, "Emblem"}, {338, "Allied guilds"}, {339, "Enemy guilds"},
@@ -367,7 +332,6 @@ std::vector<uint8_t> MessageTable() {
         {3631, "Entering %s costs %d florin, or %d florin with the whole guild."},
         {3632, "%s: its stores stand at %d of %d, its walls at %d of %d."},
         {3633, "Not on this map."}, {3640, "Castle"},
-        // ---- h57-party ----
         {96, "Leave the party"}, {97, "Expel"}, {99, "Whisper"}, {101, "Party settings"},
         {103, "Party"},
         {355, "Friend options"}, {356, "Delete it for good?"},
@@ -381,7 +345,6 @@ std::vector<uint8_t> MessageTable() {
         {3145, "The last place is taken."}, {3231, "Members"}, {3236, "Nothing to choose."},
         {3257, "Nobody else is on line. Leave anyway?"},
         {3273, "Every member on line is elsewhere: hand the party over first."},
-        // ---- h57-recruit ----
         // The party recruitment board, its form and apply window, join requests, the clan page.
         {3356, "Recruit members"}, {3357, "Register your party"}, {3359, "Memo"}, {3360, "Hunt"},
         {3361, "Quest"}, {3362, "Delve"}, {3363, "Gather"}, {3364, "Escort"}, {3365, "Chat"},
@@ -397,7 +360,6 @@ std::vector<uint8_t> MessageTable() {
         {79, "You are in a party already."}, {3045, "Close"}, {2355, "Clan"}, {2356, "Clan level"},
         {2357, "Clan name"}, {2358, "Emblem"}, {2359, "Allied clans"}, {2360, "Rival clans"}, {2362, "Patron"},
         {2363, "On line"}, {2364, "Home"},
-        // ---- h57-mail ----
         // The mailbox and a mail's contents.
         {1026, "Write a mail"}, {2587, "Your mail is on its way."},
         {2588, "The items are in your inventory."}, {2589, "The items could not be taken."},
@@ -414,7 +376,6 @@ std::vector<uint8_t> MessageTable() {
         {3590, "Delete every mail of %s?"}, {3591, "Take"}, {3592, "Take all"},
         {3593, "Take the items and florin of the ticked mails?"},
         {3594, "Take every item and all florin of %s?"},
-        // ---- h57-compose ----
         // The mail compose window: its captions, refusals and the server's answers.
         {3544, "Send"}, {3545, "Check"}, {3035, "Weight"}, {3388, "Wanderer"},
         {2594, "The item is attached to the mail."}, {2595, "Enter the name of the recipient."},
@@ -426,8 +387,6 @@ std::vector<uint8_t> MessageTable() {
         {2643, "You cannot pay the postage."}, {2697, "That item is too heavy to send."},
         {2699, "That item is bound to you."},
         {3028, "The mail holds a word that may not be sent."},
-        // ---- h61-names ----
-        // ---- h61-entryq ----
         // Battleground queues: the replies' lines and boxes, the stand-by and list windows.
         {2099, "You wait to enter the battleground."}, {2100, "The queue is full."},
         {2101, "No battleground of that name."}, {2102, "No application of that kind."},
@@ -442,7 +401,6 @@ std::vector<uint8_t> MessageTable() {
         {2139, "Name :"}, {2140, "Goal :"}, {2141, "Sides :"}, {2142, "Entry :"}, {2143, "Win :"},
         {2144, "Draw :"}, {2145, "Loss :"}, {2150, "%d VS %d"}, {2151, "Base LV %d or lower"},
         {2152, "Base LV %d or higher"}, {2153, "Base LV %d ~ %d"}, {2154, "No limit"},
-        // ---- h61-quest ----
         // Hunting conditions (the element words end in a number the client drops) and the quest notices.
         {2263, "Water%d"}, {2264, "Earth%d"}, {2265, "Fire%d"}, {2266, "Wind%d"}, {2267, "Poison%d"},
         {2268, "Holy%d"}, {2269, "Shadow%d"}, {2270, "Ghost%d"}, {2271, "Undead%d"}, {2272, "Neutral%d"},
@@ -451,9 +409,6 @@ std::vector<uint8_t> MessageTable() {
         {2284, "Dragon"}, {2285, "Formless"}, {2030, "Done"},
         {1610, " [%s] quest: [%s] defeated. (%d/%d)"},
         {1374, "You have received a new quest."}, {1611, "The quest %s was removed."},
-        // ---- h61-booking ----
-        // ---- h61-barter ----
-        // ---- h54-chatroom ----
         // Chat rooms: the form's checks, the room's title line, menu and notices. (The room
         // reads a speaker out of the entry and exit notices only in the home service's wording.)
         {13, "Type a title for the room."}, {14, "The title holds a word that is not allowed."},
@@ -467,13 +422,11 @@ std::vector<uint8_t> MessageTable() {
         {191, "No information can be shown for this member."}, {200, "Closed"}, {201, "All"},
         {312, "Save the Talk to a File"}, {358, "Add as Friend"},
         {661, "No chat room can be opened now."}, {3042, "Links cannot be sent in a chat room."},
-        // ---- h54-whisper ----
         {102, "Friend"},
         {389, "Shorten the chat ban by how many minutes?"}, {390, "Forbid chat for how many minutes?"},
         {714, "Chat Ban List"}, {719, "Forbid chat"}, {720, "Lift it and delete the log"},
         {721, "Shorten it (the log stays)"}, {917, "A friend's name differs from this one in letter case."},
         {919, "A guild member's name differs from this one in letter case."},
-        // ---- h54-party ----
         {287, "Each takes own"}, {288, "Shared evenly"}, {289, "Each takes own"}, {290, "Party shares"},
         {291, "Party Setup"}, {292, "Experience"}, {293, "Item pickup"}, {294, "Only the party leader changes this."},
         {531, "That name is too long."}, {738, "Item sharing"}, {739, "Each keeps own"}, {740, "Spread evenly"},
@@ -484,7 +437,6 @@ std::vector<uint8_t> MessageTable() {
         {542, "Emotions"}, {574, "Chat Macros"}, {1053, "< Prev"}, {1054, "Next >"},
         {544, "/!"}, {545, "/?"}, {546, "/cheer"}, {547, "/heart"}, {549, "/sweat"}, {550, "/idea"},
         {551, "/grr"}, {552, "/sigh"}, {553, "/coin"}, {554, "/dots"},
-        // ---- h54-companion ----
         {270, "Def"}, {406, "Monster Information"}, {407, "Name"}, {408, "Level"}, {409, "HP"},
         {410, "Size"}, {411, "Race"}, {412, "M.Def"}, {413, "Elem"}, {414, "Neutral"}, {415, "Water"},
         {416, "Earth"}, {417, "Fire"}, {418, "Wind"}, {419, "Poison"}, {420, "Holy"}, {421, "Shadow"},
@@ -507,7 +459,6 @@ std::vector<uint8_t> MessageTable() {
         {1370, "Dismiss your mercenary? It cannot be undone."}, {2977, "Name your homunculus %s?"},
         {3279, "Auto"}, {3284, "Feed it before it starves."},
         {3551, "You cannot feed your homunculus while trading."},
-        // ---- h54-bankbook ----
         {2771, "Bank"}, {2772, "In the bank"}, {2773, "On hand"}, {2774, "Deposit"}, {2775, "Withdraw"},
         {2776, "One more"}, {2777, "One less"}, {2778, "All"}, {2779, "Type an amount first."},
         {2780, "Not enough florin."}, {2781, "No amount given."}, {2782, "Digits only, please."},
@@ -522,10 +473,8 @@ std::vector<uint8_t> MessageTable() {
         {3014, "Finish refining before you open the bank."},
         {1294, "Read"}, {1295, "Read aloud"}, {1296, "Bookmark this page"}, {1297, "Previous page"},
         {1298, "Next page"}, {1299, "Close the book"},
-        // ---- h54-tips ----
         {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show at start"},
         {3238, "Tips"}, {3253, "Search the tips"},
-        // ---- h54-replay ----
         {17, "Quit the game?"}, {1955, "Time %02d:%02d:%02d / %02d:%02d:%02d"},
         {1956, "Speed x 1/4"}, {1957, "Speed x 1/2"}, {1958, "Speed x 1"}, {1959, "Speed x 2"}, {1960, "Speed x 4"},
         {1961, "Speed x 8"}, {1962, "Speed x 16"}, {1963, "Speed unknown"}, {1964, "Server: %s"},
@@ -537,7 +486,6 @@ std::vector<uint8_t> MessageTable() {
         {1980, "Options"}, {1981, "Close the options"}, {1982, "Close"},
         {1989, "A replay of that name exists already."}, {1990, "Recording started."},
         {1991, "Recording saved: %s"}, {2084, "Replays"}, {2085, "Replay file"}, {2086, "Files"},
-        // ---- h54-email ----
         {299, "Type the account's e-mail address."}, {1815, "Type your birth date (six digits)."},
         // The guild's short notices and the wanderer's questions of the practice words.
         {854, "The guild's request went through."}, {830, "The guild cannot do that now."},
@@ -665,96 +613,45 @@ SampleDataSet BuildSampleData() {
     paint(AddSampleEquipAssets);
     paint(AddSampleItemWindowAssets);
     paint(AddSampleMenuBarAssets);
-    // ---- h60-http ----
     paint(AddSampleWebServiceAssets);
-    // ---- h60-account ----
-    // ---- h60-emblem ----
-    // ---- h60-party ----
-    // ---- h60-browser ----
-    // ---- h55-base ----
-    // ---- h55-inv ----
     paint(AddSampleInventoryAssets);
-    // ---- h55-store ----
     paint(AddSampleStorageAssets);
-    // ---- h55-npc ----
     paint(AddSampleNpcShopAssets);
-    // ---- h55-vsetup ----
     paint(AddSampleVendingSetupAssets);
-    // ---- h55-vshop ----
-    // ---- h55-barter ----
-    // ---- h56-base ----
-    // ---- h56-refine ----
     paint(AddSampleRefineAssets);
-    // ---- h56-cash ----
     paint(AddSampleCashShopWindowAssets);
-    // ---- h56-equip ----
     paint(AddSampleEquipmentWindowAssets);
-    // ---- h56-style ----
     paint(AddSampleStylingAssets);
-    // ---- h56-styletabs ----
     paint(AddSampleStylingTabAssets);
-    // ---- h56-itembox ----
     paint(AddSampleItemBoxAssets);
-    // ---- h58-base ----
-    // ---- h58-ach ----
     paint(AddSampleAchievementAssets);
-    // ---- h58-quest ----
     paint(AddSampleQuestAssets);
-    // ---- h58-roul ----
     paint(AddSampleRouletteAssets);
-    // ---- h58-skill ----
     paint(AddSampleSkillTreeAssets);
-    // ---- h58-clock ----
-    // ---- h59-opt ----
     paint(AddSampleGraphicSettingsAssets);
-    // ---- h59-att ----
     paint(AddSampleAttendanceAssets);
-    // ---- h59-soc ----
     paint(AddSampleSocialAssets);
-    // ---- h59-cap ----
     paint(AddSampleAntiBotAssets);
-    // ---- h59-queue ----
-    // ---- h59-misca ----
     paint(AddSampleFormWindowAssets);
-    // ---- h59-miscb ----
     paint(AddSampleSmallWindowAssets);
-    // ---- h57-base ----
-    // ---- h57-guild ----
-    // ---- h57-guildinfo ----
     paintBoth(AddSampleGuildInfoAssets);
-    // ---- h57-party ----
     paint(AddSamplePartyAssets);
-    // ---- h57-recruit ----
     paint(AddSampleRecruitmentAssets);
-    // ---- h57-mail ----
     paint(AddSampleMailAssets);
-    // ---- h57-compose ----
     paint(AddSampleMailComposeAssets);
-    // ---- h61-names ----
-    // ---- h61-entryq ----
     paint(AddSampleEntryQueueAssets);
-    // ---- h61-quest ----
     paintBoth(AddSampleQuestScripts);
-    // ---- h61-booking ----
-    // ---- h61-barter ----
-    // ---- h54-chatroom ----
     paint(AddSampleChatRoomAssets);
-    // ---- h54-whisper ----
     paint(AddSampleWhisperAssets);
-    // ---- h54-party ----
     paint(AddSampleEmotionAssets);
-    // ---- h54-companion ----
     paint(AddSampleHomunAssets);
     // The practice homunculus and mercenary wait beside their owner: their
     // scripts have nothing to decide.
     add(set.disk, {{"AI/AI.lua", Bytes("-- The practice homunculus waits.\nfunction AI(id)\nend\n")},
                    {"AI/AI_M.lua", Bytes("-- The practice mercenary waits.\nfunction AI(id)\nend\n")}});
-    // ---- h54-bankbook ----
     paint(AddSampleBankBookAssets);
-    // ---- h54-tips ----
     paint(AddSampleTipAssets);
     add(set.disk, {{"System/tipbox.lua", Bytes(SampleTipScript())}, {"tipOfTheday.txt", Bytes(SampleTipsOfTheDay())}});
-    // ---- h54-replay ----
     paint(AddSampleReplayAssets);
 
     paint(AddSampleWindowGaps);

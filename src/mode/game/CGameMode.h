@@ -699,12 +699,12 @@ public:
     void OnItemPendingCleared(int index);
     void OnPartyMemberState(uint32_t accountId, uint8_t state);
 
-    // ---- NPC dialogs and warp choice (h52-npc) ----
+    // ---- NPC dialogs and warp choice ----
     // Asks the server to start the conversation of the NPC the player clicked.
     void TalkToNpc(uint32_t npcId);
     bool IsNpcInWorld(uint32_t npcId) const;
     void SendNpcPacket(const std::vector<uint8_t>& packet);
-    // ---- exchange and accept boxes (h52-trade) ----
+    // ---- exchange and accept boxes ----
     // Asks the server for a trade with the player of that actor id
     // (0x00E4); the name is kept as the trade partner's.
     void AskForTrade(uint32_t actorId, const std::string& name);
@@ -716,7 +716,7 @@ public:
     int32_t tradeAddCount = 0;
     uint8_t trading = 0;
     uint32_t proposalIds[2] = {};  // account and character of the last proposal or adoption
-    // ---- state windows (h52-boxes) ----
+    // ---- state windows ----
     // The load window over a map load: opened with 0 percent before, closed after.
     void ShowLoadingWindow();
     void HideLoadingWindow();
@@ -726,13 +726,13 @@ public:
     void LoseServer(const std::string& notice);
     bool IsServerLost() const { return serverLost_; }
     bool serverLost_ = false;
-    // ---- pop-ups and small input (h52-records) ----
+    // ---- pop-ups and small input ----
     // Message 101 (the character pop-up menu's target name and entry ids),
     // 24 (a choice among them) and 131 (the trap text): CGameModePopupRequests.cpp.
     bool HandlePopupRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     std::string popupTargetName;
     std::vector<int> popupCommandIds;
-    // ---- the player pop-up menu (h52-trade2) ----
+    // ---- the player pop-up menu ----
     // A right press on another player's figure opens window 18 at the pointer
     // with the player menu's rows; message 24 answers them. False when no
     // other player stands under the pointer (CGameModePlayerMenu.cpp).
@@ -740,7 +740,7 @@ public:
     bool OpenPlayerMenuAt(int screenX, int screenY);
     void OpenPlayerMenu(uint32_t actorId, const std::string& name, int screenX, int screenY);
     uint32_t popupTargetId = 0;
-    // ---- basic information, status and level-up notices (h53-panel) ----
+    // ---- basic information, status and level-up notices ----
     // (CGameModePanel.cpp) A status value by parameter number: stored, then
     // the windows that show it told; a base or job level change plays the
     // level-up sound and effect and opens its notice.
@@ -753,15 +753,15 @@ public:
     void EnterWorldPanels();
     // The effect on the player for a base (false) or job (true) level rise.
     static int LevelUpEffectId(bool jobLevel, int displayJob, int newLevel);
-    // ---- equipment (h53-equip) ----
+    // ---- equipment ----
     // Message 253 (equipment shown to others) and 80 (off the cart or the
     // mount): CGameModeEquipRequests.cpp.
     bool HandleEquipRequest(int64_t message, int64_t a, int64_t& answer);
-    // ---- item windows and lists (h53-items) ----
+    // ---- item windows and lists ----
     // Messages 121, 124, 146, 149, 153, 154, 163, 207 and 256 of the item windows.
     int64_t SendItemWindowRequest(int64_t message, int64_t a, int64_t b);
-    // ---- menu icon bar, guide, skill description (h53-menubar) ----
-    // ---- minimap buttons and the older cash shop (h53-minimap) ----
+    // ---- menu icon bar, guide, skill description ----
+    // ---- minimap buttons and the older cash shop ----
 public:
     // At map entry: the minimap flags of the new map and the cash-shop icon.
     void OnMinimapMapEntered();
@@ -785,18 +785,11 @@ public:
     std::vector<CornerMarkSent> cornerMarks;
     std::string cornerPicturePath;  // resolved for cornerPictureMap; empty when missing
     std::string cornerPictureMap;
-    // ---- h60-http ----
-    // ---- h60-account ----
-    // ---- h60-emblem ----
     // Message 60 to each emblem window over an actor (CGameModeEmblems.cpp).
     void RefreshEmblemWindows(int32_t guildId);
     std::string GetEmblemFileName(int emblemId) override;
-    // ---- h60-party ----
-    // ---- h60-browser ----
     // "/web <address>" and "/show_addressbar" (GameModeBrowser.cpp); true when it was one.
     bool ProcessBrowserCommand(int command, const std::array<std::string, 3>& args);
-    // ---- h55-base ----
-    // ---- h55-inv ----
     // The inventory's requests (CGameModeInventoryRequests.cpp): dropping on
     // the ground, a drag that no window took, using a card.
     int64_t DropOnGround(int64_t index, int64_t count);
@@ -804,15 +797,10 @@ public:
     static constexpr uint32_t kGroundDropGapMs = 2000;
     uint32_t lastGroundDrop_ = 0;
     bool groundDropStamped_ = false;
-    // ---- h55-store ----
-    // ---- h55-npc ----
-    // ---- h55-vsetup ----
-    // ---- h55-vshop ----
     // The other shop's purchase (0x0801) and the sale to a buying store
     // (0x0819) from the purchase list; empty when nothing or too much is listed.
     static std::vector<uint8_t> BuildVendingPurchase(uint32_t owner, uint32_t shop);
     static std::vector<uint8_t> BuildBuyingStoreSale(uint32_t owner, uint32_t shop);
-    // ---- h55-barter ----
     // A barter offer or cart entry under the pointer (CGameModeDrag.cpp).
     void BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey);
     // Requests 308 and 321: the barter carts as purchase requests
@@ -821,8 +809,6 @@ public:
     void SendExpandedBarterPurchase();
     // A companion skill's level-up went out (request 67).
     bool skillLevelUpPending_ = false;
-    // ---- h56-base ----
-    // ---- h56-refine ----
     // Requests 130, 174 and 182 as the server reads them (CGameModeRefineRequests.cpp):
     // the make (slotIds: three item ids, null for none), the repair (record: the
     // 23 bytes the server listed, null for the refusal), the weapon refine.
@@ -831,27 +817,12 @@ public:
     static std::vector<uint8_t> BuildWeaponRefineRequest(int32_t itemIndex);
     // Request 134: an extra item of the make-target window on the cursor.
     void DragExtraItem(const char* idText);
-    // ---- h56-cash ----
     // The last limited-sale list request (CGameModeCashShopRequests.cpp).
     uint32_t lastLimitedSaleRequest_ = 0;
     bool limitedSaleRequested_ = false;
-    // ---- h56-equip ----
-    // ---- h56-style ----
-    // ---- h56-styletabs ----
-    // ---- h56-itembox ----
-    // ---- h58-base ----
-    // ---- h58-ach ----
-    // ---- h58-quest ----
     static constexpr int kQuestDisplayWindowId = 204;
-    // ---- h58-roul ----
     // The roulette's icon, made on every map once its class is installed.
     static constexpr int kRouletteIconWindowId = 268;
-    // ---- h58-skill ----
-    // ---- h58-clock ----
-    // ---- h59-opt ----
-    // ---- h59-att ----
-    // ---- h59-soc ----
-    // ---- h59-cap ----
     // A left press in the world while the bot reporter is open and active
     // (CGameModeBotReport.cpp): kind 0 lists the player character under the
     // pointer, kind 1 reports the cells within the range around the cell
@@ -861,9 +832,6 @@ public:
     // highlighted on the ground under the pointer (called from the view's
     // ground pass, after the navigation's markers).
     void DrawReportArea(const struct Matrix& viewMatrix);
-    // ---- h59-queue ----
-    // ---- h59-misca ----
-    // ---- h59-miscb ----
     // The NPC picture (mode message 100): its name and placement kind (-1:
     // none), put on screen again whenever its window is gone (CGameModeSmallWindows.cpp).
     std::string illustName;
@@ -877,10 +845,6 @@ public:
     void UpdateSmallWindows();
     // On every map: the camera information window while it is switched on.
     void EnterWorldSmallWindows();
-    // ---- h57-base ----
-    // ---- h57-guild ----
-    // ---- h57-guildinfo ----
-    // ---- h57-party ----
     // The party windows' requests: leave (with the hand-over), expel, the
     // new leader and friend removal (CGameModePartyWindowRequests.cpp).
     bool LeavePartyWithHandOver();
@@ -893,14 +857,10 @@ public:
     std::map<uint32_t, std::pair<int32_t, int32_t>> partyMemberHp;
     static std::unique_ptr<tal::ui::PartyWindowHost> MakePartyWindowHost(CGameMode& mode);
     std::unique_ptr<tal::ui::PartyWindowHost> partyWindowHost = MakePartyWindowHost(*this);
-    // ---- h57-recruit ----
-    // ---- h57-mail ----
-    // ---- h57-compose ----
     // The mail send request (0x0A6E) of a compose window's record.
     static std::vector<uint8_t> BuildMailSendRequest(int32_t recipientId, const std::string& recipient,
                                                      const std::string& ownName, int64_t money,
                                                      const std::string& title, const std::string& body);
-    // ---- h61-names ----
     // The name and card requests of a frame, right after the scheduler's jobs
     // (CGameModeNames.cpp).
     void StepNameRequests();
@@ -911,11 +871,6 @@ public:
     std::vector<uint8_t> MakeGameModeStateChunk() const;
     void WriteGameModeStateChunk();
     void RestoreGameModeStateChunk();
-    // ---- h61-entryq ----
-    // ---- h61-quest ----
-    // ---- h61-booking ----
-    // ---- h61-barter ----
-    // ---- h61-shop ----
     // A fresh left press in the world while a shop set-up waits for its cell
     // (CGameModeShopPlacement.cpp): the cell under the pointer is chosen and
     // the player asked; true when the press went to the shop.
@@ -923,7 +878,7 @@ public:
     // The cell under the pointer while the set-up waits, else the chosen
     // cell, lit on the ground (called from the view's ground pass).
     void DrawShopPlacement(const struct Matrix& viewMatrix);
-    // ---- chat rooms and their set-up boxes (h54-chatroom) ----
+    // ---- chat rooms and their set-up boxes ----
     // The room the player is in (room id -1 and no window 28: none).
     CurrentChatRoomSlot currentChatRoom;
     // Requests 43, 44, 46, 47 and 48 (CGameModeChatRoom.cpp).
@@ -939,7 +894,7 @@ public:
         ChatRoomInfo info;
     };
     std::map<int32_t, ChatRoomSign> chatRoomSigns;
-    // ---- whisper windows and the prohibition list (h54-whisper) ----
+    // ---- whisper windows and the prohibition list ----
     // Whispers sent and not yet answered (0x0098 answers them in turn), at most kMaxSentWhispers.
     struct SentWhisper {
         std::string partner;
@@ -954,7 +909,7 @@ public:
     bool HandleWhisperRequest(int64_t message, int64_t a, int64_t& answer);
     void OpenProhibitList();
     static constexpr int kPlayerMenuProhibitCommand = 35;
-    // ---- party settings, invitation and emotions (h54-party) ----
+    // ---- party settings, invitation and emotions ----
     // Party requests 58, 59, 168, 259 and 285 (CGameModeParty.cpp).
     bool HandlePartyRequest(int64_t message, int64_t a, int64_t b, int64_t c, int64_t d, int64_t& answer);
     // One emotion request at a time, at most one per kEmotionGapMs; the own
@@ -962,18 +917,18 @@ public:
     static constexpr uint32_t kEmotionGapMs = 2500;
     uint8_t emotionPending = 0;
     uint32_t lastEmotionRequest = 0;
-    // ---- companion and monster information windows (h54-companion) ----
+    // ---- companion and monster information windows ----
     // Requests 145 and 185 (a name text) and 186 (the mercenary's action).
     int64_t SendCompanionRequest(int64_t message, int64_t a);
-    // ---- the bank and the book (h54-bankbook) ----
-    // ---- the tip box and the tip of the day (h54-tips) ----
+    // ---- the bank and the book ----
+    // ---- the tip box and the tip of the day ----
     // "/tip" opens the tip box or closes it; false for any other command.
     bool ProcessTipCommand(int command);
     // At map entry: the tip box, the first time in a run, when the option
     // is on and no replay plays. ResetStartupTips starts a new run (tests).
     void OpenStartupTips();
     static void ResetStartupTips();
-    // ---- replay file list, playback and recording controls (h54-replay) ----
+    // ---- replay file list, playback and recording controls ----
     // (CGameModeReplayWindows.cpp) At map entry: the playback control while a
     // replay plays (a held playback plays on), the recording control of a
     // recording held over the map change, back where it stood.

@@ -97,9 +97,7 @@ void InstallManagersAboveTheShell() {
         },
         ShutDownAsyncWork);
     InstallEntryQueueMgr();
-    // ---- h60-http ----
     SetCreationStep("CCURLMgr", CreateWebServices, DestroyWebServices);
-    // ---- h60-account ----
     SetCreationStep("CAccountLinkedUserDataMgr", CAccountLinkedUserDataMgr::CreateInstance,
                     CAccountLinkedUserDataMgr::DestroyInstance);
     SetCreationStep(
@@ -114,12 +112,9 @@ void InstallManagersAboveTheShell() {
         CCharacterLinkedUserDataMgr::DestroyInstance);
     SetCreationStep("CWhisperBlockMgr", CWhisperBlockMgr::CreateInstance, CWhisperBlockMgr::DestroyInstance);
     SetLinkedDataSaver(SaveLinkedSettings);
-    // ---- h60-emblem ----
     SetCreationStep("CGuildMgr", InstallGuildMgr, CGuildMgr::DestroyInstance);
     SetCreationStep("CEmblemDataMgr", InstallEmblemDataMgr, CEmblemDataMgr::DestroyInstance);
-    // ---- h60-party ----
     SetCreationStep("CAdventurerAgencyMgr", CAdventurerAgencyMgr::CreateInstance, CAdventurerAgencyMgr::DestroyInstance);
-    // ---- h60-browser ----
     // The browsers live as long as the posting manager: gone before the game state and the mouse.
     SetCreationStep(
         "CTwitterDataMgr",

@@ -10,7 +10,7 @@
 #include "ui/windows/booking/UISerachStoreInfoWnd.h"
 
 void RegisterBookingWindows() {
-    // ---- party booking (h51-booking) ----
+    // ---- party booking ----
     UIWindowMgr::RegisterWindowClass(UISeekPartyMBWnd::kWindowId, [] { return new UISeekPartyMBWnd; });
     UIWindowMgr::RegisterWindowClass(UISeekPartyWnd::kWindowId, [] { return new UISeekPartyWnd; });
     UIWindowMgr::RegisterWindowClass(UISeekPartyListWnd::kWindowId, [] { return new UISeekPartyListWnd; });
@@ -20,6 +20,6 @@ void RegisterBookingWindows() {
     // return on map entry; closing the list hands the board back its own filter.
     UIWindowMgr::RegisterCloseStep(UISeekPartyWnd::kWindowId, [] { CPartyBookingList::GetInstance().seekWindowOpen = 0; });
     UIWindowMgr::RegisterCloseStep(UISeekPartyListWnd::kWindowId, [] { CPartyBookingList::GetInstance().SetListView(nullptr); });
-    // ---- store search (h51-store) ----
+    // ---- store search ----
     UIWindowMgr::RegisterWindowClass(UISerachStoreInfoWnd::kWindowId, [] { return new UISerachStoreInfoWnd; });
 }

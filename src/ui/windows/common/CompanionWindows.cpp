@@ -9,7 +9,7 @@
 void RegisterCompanionWindows() {
     UIWindowMgr::RegisterWindowClass(UIPetInfoWnd::kWindowId, [] { return new UIPetInfoWnd; });
     UIWindowMgr::RegisterWindowClass(UIMonsterInfoWnd::kWindowId, [] { return new UIMonsterInfoWnd; });
-    // ---- homunculus and mercenary (h54-homun) ----
+    // ---- homunculus and mercenary ----
     UIWindowMgr::RegisterWindowClass(UIHomunInfoWnd::kWindowId, [] { return new UIHomunInfoWnd; });
     UIWindowMgr::RegisterWindowClass(UIMerInfoWnd::kWindowId, [] { return new UIMerInfoWnd; });
 }

@@ -9,10 +9,10 @@
 
 void RegisterMiscWindows() {
     UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, [] { return new UIRebirthWnd; });
-    // ---- character choice, rename, collection (h51-misc) ----
+    // ---- character choice, rename, collection ----
     UIWindowMgr::RegisterWindowClass(UIChangeNameWnd::kWindowId, [] { return new UIChangeNameWnd; });
     UIWindowMgr::RegisterWindowClass(CUICollectionSystemWnd::kWindowId, [] { return new CUICollectionSystemWnd; });
     UIWindowMgr::RegisterWindowClass(UISelCharForUServerWnd::kWindowId, [] { return new UISelCharForUServerWnd; });
-    // ---- memorial dungeon (h51-store) ----
+    // ---- memorial dungeon ----
     UIWindowMgr::RegisterWindowClass(UIMemorialDunWnd::kWindowId, [] { return new UIMemorialDunWnd; });
 }

@@ -64,7 +64,7 @@ public:
     CWorldViewMgr(const CWorldViewMgr&) = delete;
     CWorldViewMgr& operator=(const CWorldViewMgr&) = delete;
 
-    // ---- loading, screen set-up, selection and marks (h51-wvdata) ----
+    // ---- loading, screen set-up, selection and marks ----
     void LoadFromLua(CLuaMgr& lua);
     void InitForScreen();
     int FindCurrentWorld();
@@ -82,7 +82,6 @@ public:
     void ClearSearchMarks();
     int GetSearchMarkCount() const;
     const std::array<int, 4>* GetSearchMarkRect(int& icon, int index, bool currentWorldOnly) const;
-    // ---- end h51-wvdata ----
 
     std::vector<lcMark> RouteMarks;
     std::vector<lcMark> SearchMarks;
@@ -114,7 +113,6 @@ public:
     std::array<uint32_t, 16> SearchColor{};
     std::array<std::string, 16> SearchBitmap;
 
-    // ---- h51-wvdata private helpers may follow ----
 private:
     // Back to the state of a new object, keeping the screen class and the
     // game state's one scaling: a second load starts from nothing.

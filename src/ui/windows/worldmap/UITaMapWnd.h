@@ -30,7 +30,7 @@ public:
     UITaMapWnd();
     ~UITaMapWnd() override;
 
-    // ---- the window (h51-tamap) ----
+    // ---- the window ----
     void OnCreate(int w, int h) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -51,9 +51,8 @@ public:
     void DrawMonsterInfo();
     void DrawPartyNames();
     void DrawHoverInfo();
-    // ---- end h51-tamap ----
 
-    // ---- the overlay (h51-wvdraw) ----
+    // ---- the overlay ----
     void DrawWorldView();
     void DrawRouteMarks();
     void DrawPartyMarks();
@@ -82,7 +81,6 @@ public:
     void DrawWarpNpc(int x, int y);
     // A framed, shaded box over the map with its display name.
     void DrawMapLabel(const RoutePoint& point, bool skipHovered);
-    // ---- end h51-wvdraw ----
 
     std::list<CWorldViewMgr::lcMark> PartyMarks;
     CWorldViewMgr::lcMark* HoverPartyMark = nullptr;
@@ -107,7 +105,6 @@ public:
     UIEditCtrl* SearchEdit = nullptr;
     std::array<int, 4> OverlayRect{};
 
-    // ---- h51-tamap private helpers may follow ----
     // The control ids and the window's messages.
     static constexpr int kMonsterCheckId = 177;
     static constexpr int kUndockId = 185;
@@ -133,5 +130,4 @@ public:
     void ChooseDungeonMap(int row);
     void DrawCentredOn(const std::array<int, 4>& rect, int y, const std::string& text, int size, uint32_t colour,
                        uint32_t shadow, bool twoShadows);
-    // ---- h51-wvdraw private helpers may follow ----
 };

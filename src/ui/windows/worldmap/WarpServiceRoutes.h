@@ -16,7 +16,7 @@ struct RoutePoint {
     float CenterX = 0, CenterY = 0, Width = 0, Height = 0;
 };
 
-// ---- data and updating (h51-wvdata) ----
+// ---- data and updating ----
 void MakeRoutePoint(const std::string& name, const std::array<int, 4>& rect, RoutePoint& point);
 
 // Runs the data scripts' "ReadVardaMoveMapServiceInfo" and
@@ -36,7 +36,7 @@ public:
 
     void Update(UITaMapWnd* window, float dt);
     void BuildDestinations(const std::string& name);
-    // Drawn by the overlay (h51-wvdraw).
+    // Drawn by the overlay.
     void Draw(UITaMapWnd* window);
 
     std::vector<RoutePoint> Destinations;
@@ -52,7 +52,7 @@ public:
 
     bool SetHoverMap(const CWorldViewMgr::lcMark* hover);
     void BuildPoints(const std::vector<std::string>& stops);
-    // Drawn by the overlay (h51-wvdraw).
+    // Drawn by the overlay.
     void Draw(UITaMapWnd* window);
 
     std::vector<RoutePoint> Points;
@@ -67,4 +67,3 @@ public:
     bool Built = false;
     std::string LineBitmap = TAL_UI_FOLDER "worldview_interface\\wv_Airf3.bmp";
 };
-// ---- end h51-wvdata ----
