@@ -118,6 +118,12 @@ public:
         glFinish();
     }
 
+    // A sprite and its actions under the data folder, as base.spr and base.act.
+    void WriteSprite(const std::string& base, const tal::tools::CharacterPart& part) {
+        dir_.Write("data/" + base + ".spr", part.spr);
+        dir_.Write("data/" + base + ".act", part.act);
+    }
+
     CWorld& World() { return world_; }
     CRenderer& Renderer() { return *renderer_; }
     const std::vector<CGameActor*>& Actors() const { return actors_; }
@@ -144,14 +150,10 @@ private:
     // blade's glow over the attack frames, and the placeholder figure every
     // actor holds until its own sprites are set.
     void WriteSceneSprites() {
-        auto add = [&](const std::string& base, const tal::tools::CharacterPart& part) {
-            dir_.Write("data/" + base + ".spr", part.spr);
-            dir_.Write("data/" + base + ".act", part.act);
-        };
         const tal::tools::CharacterPart glow = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Weapon, 7);
-        add("sprite/인간족/초보자/초보자_남_mirel_blade_검광", glow);
-        add("sprite/인간족/초보자/초보자_여_mirel_blade_검광", glow);
-        add("sprite/npc/glubby", tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Monster, 1));
+        WriteSprite("sprite/인간족/초보자/초보자_남_mirel_blade_검광", glow);
+        WriteSprite("sprite/인간족/초보자/초보자_여_mirel_blade_검광", glow);
+        WriteSprite("sprite/npc/glubby", tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Monster, 1));
     }
 
     void Populate() {

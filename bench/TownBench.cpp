@@ -235,12 +235,9 @@ private:
         // The sprites the town's skill effects play that the sample data has
         // none of; a figure's 104 actions cover every action they pick.
         const tal::tools::CharacterPart figure = tal::tools::BuildCharacterPart(tal::tools::CharacterPartKind::Body, 3);
-        for (const char* base :
-             {"sprite/이팩트/magma_flow", "sprite/이팩트/mashofa", "sprite/이팩트/wink", "sprite/몬스터/워그",
-              "sprite/몬스터/miyabi_ningyo"}) {
-            writeNew(std::string("data/") + base + ".spr", figure.spr);
-            writeNew(std::string("data/") + base + ".act", figure.act);
-        }
+        for (const char* base : {"sprite/이팩트/magma_flow", "sprite/이팩트/mashofa", "sprite/이팩트/wink",
+                                 "sprite/몬스터/워그", "sprite/몬스터/miyabi_ningyo"})
+            scene_.WriteSprite(base, figure);
         // Their textures, and the item icons one of them scatters.
         auto strength = [](int x, int y) {
             return static_cast<uint32_t>(std::max(0, 255 - (std::abs(x - 16) + std::abs(y - 16)) * 16));
