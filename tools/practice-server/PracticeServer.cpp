@@ -2406,7 +2406,9 @@ tal::practice::TradePartnerFacts PracticeServer::TradePartnerOf(uint32_t account
     return facts;
 }
 
-PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) { return TradeBagOf(accountId, trade_.PartnerOf(accountId)); }
+PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
+    return TradeBagOf(accountId, trade_.PartnerOf(accountId));
+}
 
 PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId, uint32_t partner) {
     if (accountId == PracticeTradeBot::kGid) return tradeBot_.BagFor(partner);

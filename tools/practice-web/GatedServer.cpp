@@ -163,7 +163,8 @@ bool GatedServer::process_and_close_socket(socket_t sock) {
     stream.get_remote_ip_and_port(source, port);
     Reading entry{sock};
     bool served = false;
-    if (Admit(source, entry)) {
+    // Once the service stops, connections still waiting for a worker are only closed.
+    if (svr_sock_ != INVALID_SOCKET && Admit(source, entry)) {
         serving_ = this;
         entry_ = &entry;
         bool closed = false;

@@ -3,7 +3,8 @@
 // whole by a deadline (its head sooner), and a source holds only a few
 // connections while they are being read; a newcomer of a source at its
 // limit ends that source's oldest one still reading, so slow peers never
-// hold the workers others need.
+// hold the workers others need. It takes over the library's step that
+// serves one accepted socket, reading through a stream of its own.
 #include <httplib.h>
 
 #include <list>

@@ -67,10 +67,9 @@ Json::Value* Records(Board& board, PracticeWeb& web, const std::string& world, b
         } else if (!make || !web.WithinQuota("party", ".json", BoardFile(world), kMaxBoardFiles)) {
             return nullptr;
         }
+        const auto earlier = [](const auto& a, const auto& b) { return a.second.used < b.second.used; };
         if (board.worlds.size() >= kMaxWorlds)
-            board.worlds.erase(std::min_element(board.worlds.begin(), board.worlds.end(), [](const auto& a, const auto& b) {
-                return a.second.used < b.second.used;
-            }));
+            board.worlds.erase(std::min_element(board.worlds.begin(), board.worlds.end(), earlier));
         it = board.worlds.emplace(WorldKey(world), Board::World{std::move(records)}).first;
     }
     it->second.used = ++board.uses;

@@ -55,7 +55,8 @@ public:
         while (!closed_ && got.empty() && std::chrono::steady_clock::now() < until) {
             pf::PollItem item;
             item.socket = socket_;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             pf::PollSockets(std::span<pf::PollItem>(&item, 1), static_cast<int>(std::max<int64_t>(left.count(), 0)));
             if (!item.readable) continue;
             uint8_t buffer[4096];
@@ -130,7 +131,8 @@ public:
     size_t FilesIn(const std::string& folder) const {
         std::error_code ec;
         size_t n = 0;
-        for (std::filesystem::directory_iterator it(dir_ / "data" / folder, ec), end; !ec && it != end; it.increment(ec))
+        for (std::filesystem::directory_iterator it(dir_ / "data" / folder, ec), end; !ec && it != end;
+             it.increment(ec))
             ++n;
         return n;
     }

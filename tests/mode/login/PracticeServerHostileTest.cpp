@@ -218,17 +218,22 @@ TEST(PracticeServerHostile, ANameGuessedTooOftenIsCheckedOnceAMinute) {
     EXPECT_EQ(login("lantern7"), kAccepted) << "the failures forgotten";
 }
 
-// A flood of guesses at one name leaves the waiting places to everyone
-// else: another account's owner logs in meanwhile.
-TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
+// A server with `places` for connections waiting to log in, and two accounts.
+void StartWithPlaces(tal::practice::PracticeServer& server, size_t places) {
     tal::practice::ServerOptions options;
-    options.maxWaiting = 8;
+    options.maxWaiting = places;
     options.digestRounds = tal::test::kTestDigestRounds;
-    tal::practice::PracticeServer server;
     std::string error;
     ASSERT_TRUE(server.Start(options, error)) << error;
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     ASSERT_TRUE(server.Store().AddAccount("brackenwold", "lantern7", 1));
+}
+
+// A flood of guesses at one name leaves the waiting places to everyone
+// else: another account's owner logs in meanwhile.
+TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
+    tal::practice::PracticeServer server;
+    ASSERT_NO_FATAL_FAILURE(StartWithPlaces(server, 8));
     tal::test::ManualMillisecondClock clock(2500000);
     ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 9));
     std::vector<std::unique_ptr<PracticeBot>> flood;
@@ -247,14 +252,8 @@ TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
 // queue, the rest told to try later; a player's connection opened amid it
 // has its while to send its login, and the player gets in.
 TEST(PracticeServerHostile, AFloodOfInventedNamesKeepsNoPlayerOut) {
-    tal::practice::ServerOptions options;
-    options.maxWaiting = 16;
-    options.digestRounds = tal::test::kTestDigestRounds;
     tal::practice::PracticeServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, error)) << error;
-    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
-    ASSERT_TRUE(server.Store().AddAccount("brackenwold", "lantern7", 1));
+    ASSERT_NO_FATAL_FAILURE(StartWithPlaces(server, 16));
     tal::test::ManualMillisecondClock clock(2600000);
     // The address has failed often: the flood's checks wait while the clock stands.
     ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 12));
