@@ -131,10 +131,15 @@ TEST_F(CTipBoxMgrTest, ScriptFailuresShowTheirBox) {
     };
     for (const auto& c : cases) {
         const std::string text = Run(c.script);
-        if (c.text) EXPECT_EQ(text, c.text) << c.script;
-        else EXPECT_NE(text, "(no box)") << c.script;
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.script;
+        } else {
+            EXPECT_NE(text, "(no box)") << c.script;
+        }
         EXPECT_EQ(loaded, std::string(text) == "(no box)") << c.script;
-        if (!boxes.boxes.empty()) EXPECT_EQ(boxes.boxes.back().caption, "TipBox");
+        if (!boxes.boxes.empty()) {
+            EXPECT_EQ(boxes.boxes.back().caption, "TipBox");
+        }
     }
 }
 
