@@ -119,10 +119,14 @@ constexpr uint32_t kMaxLoginWaitMs = 20000;
 static_assert(kMaxLoginWaitMs >= kMaxLoginDelayMs, "a failure's own wait is never cut short");
 constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
-// Past this many failures a name's guesses are refused unchecked until its
-// failures are forgotten; the launcher's token still logs its owner in.
-constexpr uint32_t kLockedNameFailures = 20;
+// Past this many failures a name's logins are checked one a minute until its
+// failures are forgotten, and the others told to try later: its owner waits
+// a minute, a guesser gets a guess a minute. The launcher's token passes at once.
+constexpr uint32_t kSlowedNameFailures = 20;
+constexpr uint32_t kSlowedCheckMs = 60000;
 constexpr size_t kQueuedPerName = 4;  // logins of one name waiting their checks
+// A new connection's time to send its login before another may crowd it out.
+constexpr uint32_t kLoginGraceMs = 2000;
 constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
@@ -205,6 +209,7 @@ struct PracticeServer::Client {
         std::string account;
         std::array<char, kPasswordField + 1> password{};
         uint32_t due = 0;
+        bool knownName = true;  // an account of the store has the name
     };
     std::optional<PendingLogin> login;
     // A copy: the store may move its records while the player plays.
@@ -479,20 +484,29 @@ bool PracticeServer::HasRoomForPlayer(uint32_t accountId) const {
 }
 
 bool PracticeServer::DropOldestWaiting(bool evenQueued) {
-    // Clients are kept in the order they came. One whose login already waits
-    // its check goes only when a descriptor must be freed and nothing else
-    // waits: fresh connections must not push a player's login out.
-    Client* oldestQueued = nullptr;
+    // Clients are kept in the order they came. An answered one goes first,
+    // then a fresh one past its grace for sending its login. One whose login
+    // waits its check, or a fresh one inside its grace, goes only when a
+    // descriptor must be freed: fresh connections must not push a player's
+    // login out, nor one the player has just opened.
+    const uint32_t now = Now();
+    Client *stale = nullptr, *young = nullptr, *queued = nullptr;
     for (auto& c : clients_) {
         if (c->socket == pf::kNoSocket || c->LoggedIn()) continue;
-        if (!c->login) {
+        if (c->login) {
+            if (!queued) queued = c.get();
+        } else if (c->stage == Stage::Closing) {
             Drop(*c, "crowded out");
             return true;
+        } else if (now - c->lastHeard >= kLoginGraceMs) {
+            if (!stale) stale = c.get();
+        } else if (!young) {
+            young = c.get();
         }
-        if (!oldestQueued) oldestQueued = c.get();
     }
-    if (!oldestQueued || !evenQueued) return false;
-    Drop(*oldestQueued, "crowded out");
+    Client* victim = stale ? stale : !evenQueued ? nullptr : young ? young : queued;
+    if (!victim) return false;
+    Drop(*victim, "crowded out");
     return true;
 }
 
@@ -674,14 +688,22 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     }
     Gate& name = GateOf(nameGates_, login.account, now);
     const Gate& source = GateOf(sourceGates_, std::to_string(client.source), now);
-    // A name past its failures is not checked any more until they are forgotten,
-    // and a name holds only a few places in the queue: the rest are refused unheard.
-    size_t queued = 0;
-    for (const auto& c : clients_)
-        if (c.get() != &client && c->socket != pf::kNoSocket && c->login && c->login->account == login.account) ++queued;
-    if (name.failures >= kLockedNameFailures || queued >= kQueuedPerName) {
+    // A name holds only a few places in the queue, a name past its failures
+    // one place a minute, and names of no account a few places between them
+    // all: the rest are told to try later, unheard (never that the password
+    // is wrong).
+    pending.knownName = store_.CheckAccountName(login.account) != nullptr;
+    size_t queued = 0, queuedUnknown = 0;
+    for (const auto& c : clients_) {
+        if (c.get() == &client || c->socket == pf::kNoSocket || !c->login) continue;
+        if (c->login->account == login.account) ++queued;
+        if (!c->login->knownName) ++queuedUnknown;
+    }
+    const bool slowed = name.failures >= kSlowedNameFailures;
+    if (queued >= kQueuedPerName || (slowed && (queued > 0 || now - name.lastFail < kSlowedCheckMs)) ||
+        (!pending.knownName && queuedUnknown >= std::max<size_t>(1, options_.maxWaiting / 8))) {
         tal::SecureZero(pending.password.data(), pending.password.size());
-        Queue(client, BuildAccountRefuse(name.failures >= kLockedNameFailures ? kRefuseWrongPassword : kRefuseBusy, ""));
+        Queue(client, BuildAccountRefuse(kRefuseBusy, ""));
         client.stage = Stage::Closing;
         client.in.clear();
         return Flush(client);
@@ -737,11 +759,18 @@ void PracticeServer::AnswerKeypad(Client& client) {
 
 void PracticeServer::Answer(Client& client) {
     Client::PendingLogin& login = *client.login;
+    // A name past its failures is checked once a minute, whatever was queued
+    // before it got there; a launcher's token is no guess.
+    if (const auto gate = nameGates_.find(login.account);
+        gate != nameGates_.end() && gate->second.failures >= kSlowedNameFailures &&
+        Now() - gate->second.lastFail < kSlowedCheckMs && !IsLaunchToken(login.account, login.password.data())) {
+        tal::SecureZero(login.password.data(), login.password.size());
+        client.login.reset();
+        Queue(client, BuildAccountRefuse(kRefuseBusy, ""));
+        return Flush(client);
+    }
     std::string password(login.password.data());
-    const auto gate = nameGates_.find(login.account);
-    const bool locked = gate != nameGates_.end() && gate->second.failures >= kLockedNameFailures &&
-                        Now() - gate->second.lastFail <= kForgetFailuresMs;
-    const Account* account = locked ? nullptr : store_.CheckLogin(login.account, password);
+    const Account* account = store_.CheckLogin(login.account, password);
     // An old digest is made again while the password is at hand; one the
     // store cannot keep stays as it was.
     if (account && store_.IsDigestOld(*account)) {
@@ -1227,7 +1256,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             } else if (id == vend::kOpen) {
                 tal::practice::NoteStallRequest(p, static_cast<size_t>(n));
                 const bool wasOpen = client.stall.open;
-                if (!vend::OpenStall(client.stall, p, n, client.accountId)) return Queue(client, tal::practice::StallRefused());
+                if (!vend::OpenStall(client.stall, p, n)) return Queue(client, tal::practice::StallRefused());
                 if (client.stall.open) {
                     // The result first: the sale list is printed from the set-up, which the own list replaces.
                     Queue(client, {0x28, 0x0A, 0});
@@ -2378,7 +2407,11 @@ tal::practice::TradePartnerFacts PracticeServer::TradePartnerOf(uint32_t account
 }
 
 PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
-    if (accountId == PracticeTradeBot::kGid) return &tradeBot_.bag;
+    return TradeBagOf(accountId, trade_.PartnerOf(accountId));
+}
+
+PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId, uint32_t partner) {
+    if (accountId == PracticeTradeBot::kGid) return tradeBot_.BagFor(partner);
     Client* holder = OnMapClient(accountId);
     return holder ? &holder->items : nullptr;
 }
@@ -2424,8 +2457,8 @@ void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers
 void PracticeServer::SettleTrades() {
     std::set<uint32_t> changed;
     for (const PracticeTrade::Settled& settled : trade_.TakeSettled()) {
-        PracticeItems* giver = TradeBagOf(settled.giver);
-        PracticeItems* taker = TradeBagOf(settled.taker);
+        PracticeItems* giver = TradeBagOf(settled.giver, settled.taker);
+        PracticeItems* taker = TradeBagOf(settled.taker, settled.giver);
         if (!giver || !taker) continue;
         for (const PracticeTrade::Offer& offer : settled.items) {
             tal::net::ListItem item;

@@ -289,6 +289,8 @@ private:
     PracticeTrade::Players TradePlayers();
     // The bag of a player on the map or of the bot; null for anyone else.
     PracticeItems* TradeBagOf(uint32_t accountId);
+    // The same when the trade with `partner` has ended already: the bot's is the one she keeps for the partner.
+    PracticeItems* TradeBagOf(uint32_t accountId, uint32_t partner);
     // What the second map's trade packets tell of the player's partner.
     tal::practice::TradePartnerFacts TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes);
     void SettleTrades();

@@ -4,6 +4,7 @@
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace tal::practice {
@@ -73,6 +74,13 @@ namespace vending {
 // The set-up window asks before anything above this, the server refuses it.
 constexpr int32_t kMostPrice = 1000000000;
 
+// Every opening of any stall in this run, re-pricing included, lists its
+// wares under an id of its own: a purchase names the list its buyer saw.
+uint32_t NextStallShopId() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
+
 std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart) {
     ByteWriter w;
     w.U16(kCartCounts);
@@ -106,7 +114,7 @@ bool MoveStack(PracticeStall& stall, PracticeItems& bag, const uint8_t* packet, 
     return true;
 }
 
-bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t shopId) {
+bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length) {
     ByteReader r(packet, static_cast<size_t>(length));
     r.Skip(2);
     const uint16_t declared = r.U16();
@@ -136,7 +144,7 @@ bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t
     if (wares.empty()) return false;
     stall.open = true;
     stall.title = title;
-    stall.shopId = shopId;
+    stall.shopId = NextStallShopId();
     stall.wares = std::move(wares);
     return true;
 }
@@ -207,8 +215,7 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
     const uint16_t declared = r.U16();
     const uint32_t owner = r.U32();
     const uint32_t shopId = r.U32();
-    if (!r.Ok() || declared != length || (length - 12) % 4 != 0 || !stall.open || owner != sellerAccount ||
-        shopId != stall.shopId)
+    if (!r.Ok() || declared != length || (length - 12) % 4 != 0 || !stall.open || owner != sellerAccount)
         return out;
     struct Want {
         int16_t index;
@@ -226,6 +233,13 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
         out.refusal = w.Bytes();
         return out;
     };
+    // A list since changed (re-priced, closed and opened again) sells nothing
+    // at the prices it showed: the buyer is told, and looks again.
+    if (shopId != stall.shopId) {
+        r.Skip(2);
+        const int16_t index = r.I16();
+        return refuse(r.Ok() ? index : 0, 0, kRefusedCount);
+    }
     while (r.Remaining() >= 4) {
         Want want;
         want.count = r.U16();
