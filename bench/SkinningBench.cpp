@@ -4,7 +4,7 @@
 // build the world pose, deform).
 #include "BenchRatio.h"
 #include "GltfWriter.h"
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace md = tal::platform::model;
+namespace md = tal::model;
 
 constexpr size_t kBones = 40;
 constexpr size_t kVertices = 2000;

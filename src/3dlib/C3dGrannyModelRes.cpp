@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 std::unique_ptr<GrannyModelBinding> BuildGrannyBinding(const gm::Model& model, bool copyRigid,
                                                        std::vector<GrannyTextureRecord>* textures,

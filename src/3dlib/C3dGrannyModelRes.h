@@ -5,7 +5,7 @@
 // shared GrannyAnimationBank.
 #include "3dlib/Matrix.h"
 #include "3dlib/Vector3.h"
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 #include "resource/CRes.h"
 
 #include <cstdint>
@@ -22,17 +22,17 @@ struct GrannyTextureRecord {
 };
 
 struct GrannyMeshEntry {
-    const tal::platform::model::Mesh* mesh = nullptr;
-    std::unique_ptr<tal::platform::model::MeshBinding> meshBinding;
+    const tal::model::Mesh* mesh = nullptr;
+    std::unique_ptr<tal::model::MeshBinding> meshBinding;
     bool deformer = false;  // skinned meshes deform; rigid ones follow one bone
     std::vector<uint16_t> indices;
-    std::vector<tal::platform::model::PNT332Vertex> rigidVertices;
+    std::vector<tal::model::PNT332Vertex> rigidVertices;
     std::vector<GrannyTextureRecord*> materialTextures;
 };
 
 struct GrannyModelBinding {
-    std::unique_ptr<tal::platform::model::ModelInstance> instance;
-    std::unique_ptr<tal::platform::model::WorldPose> worldPose;
+    std::unique_ptr<tal::model::ModelInstance> instance;
+    std::unique_ptr<tal::model::WorldPose> worldPose;
     int32_t meshCount = 0;
     std::vector<GrannyMeshEntry> meshes;
 };
@@ -45,7 +45,7 @@ struct HairAttachment {
 
 // Builds the binding of a model; shared with the animation bank, which keeps
 // no rigid vertex copies and matches no textures (textures null).
-std::unique_ptr<GrannyModelBinding> BuildGrannyBinding(const tal::platform::model::Model& model, bool copyRigid,
+std::unique_ptr<GrannyModelBinding> BuildGrannyBinding(const tal::model::Model& model, bool copyRigid,
                                                        std::vector<GrannyTextureRecord>* textures,
                                                        int32_t& maxBoneCount, int32_t& maxDeformBytes);
 
@@ -58,20 +58,20 @@ public:
     bool Load(const char* path) override;
     void Reset() override;
 
-    const tal::platform::model::PNT332Vertex* GetMeshData(int mesh, CTexture** texture, const uint16_t** indices,
+    const tal::model::PNT332Vertex* GetMeshData(int mesh, CTexture** texture, const uint16_t** indices,
                                                           int* triangleCount, Matrix* matrix,
-                                                          const tal::platform::model::WorldPose* pose);
+                                                          const tal::model::WorldPose* pose);
     int GetTriangleCount(int mesh) const;
-    const tal::platform::model::PNT332Vertex* GetRigidVertices(int mesh) const;
+    const tal::model::PNT332Vertex* GetRigidVertices(int mesh) const;
     // rect: left, top, right, bottom, 1/depth.
     bool ProjectBounds(float rect[5], const Matrix& a, const Matrix& b, const Vector3& eye) const;
     void RebindSkeleton(const C3dGrannyModelRes& other);
     bool FindHairPivot();
 
-    tal::platform::model::Control* PlayAnimation(int slot, tal::platform::model::ModelInstance* instance,
-                                                 tal::platform::model::Control* control, int loops);
-    const tal::platform::model::WorldPose* SamplePose(float clock, tal::platform::model::ModelInstance* instance);
-    void FreeControl(tal::platform::model::Control* control);
+    tal::model::Control* PlayAnimation(int slot, tal::model::ModelInstance* instance,
+                                                 tal::model::Control* control, int loops);
+    const tal::model::WorldPose* SamplePose(float clock, tal::model::ModelInstance* instance);
+    void FreeControl(tal::model::Control* control);
 
     void SetRangeValue(float x) { rangeValue = x + x / 5; }
     // The bone-set number after the first '_' of a path (0 when not digits);
@@ -79,23 +79,23 @@ public:
     static bool ParseBoneSet(const char* path, int32_t* boneSet);
 
     float rangeValue = 0;
-    std::unique_ptr<tal::platform::model::File> grannyFile;
+    std::unique_ptr<tal::model::File> grannyFile;
     int32_t textureCount = 0;
     std::vector<GrannyTextureRecord> textures;
     int32_t modelCount = 0;
     std::unique_ptr<GrannyModelBinding> binding;
     int32_t maxBoneCount = 0;
-    std::unique_ptr<tal::platform::model::LocalPose> localPose;
+    std::unique_ptr<tal::model::LocalPose> localPose;
     int32_t maxDeformBytes = 0;
     int32_t vertexLayoutFlag = 0;
-    tal::platform::model::PNT332Vertex* deformBuffer = nullptr;  // set by the user, maxDeformBytes long
+    tal::model::PNT332Vertex* deformBuffer = nullptr;  // set by the user, maxDeformBytes long
     std::string path;
-    const tal::platform::model::Model* firstModel = nullptr;
+    const tal::model::Model* firstModel = nullptr;
     Vector3 boundsCenter{0, 0, 0};
     float boundsRadiusLow = 0;
     float boundsRadiusHigh = 0;
     GrannyAnimationBank* bank = nullptr;
     int32_t boneSet = 0;
     HairAttachment* hairAttachment = nullptr;
-    const tal::platform::model::Skeleton* skeleton = nullptr;
+    const tal::model::Skeleton* skeleton = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "foundation/UserNotice.h"
 #include "resource/CFile.h"
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 namespace {
 

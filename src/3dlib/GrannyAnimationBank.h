@@ -16,7 +16,7 @@ public:
 
     static GrannyAnimationBank& GetInstance();
 
-    const tal::platform::model::Animation* GetAnimation(int set, int slot);
+    const tal::model::Animation* GetAnimation(int set, int slot);
     bool LoadFile(const char* path, int set, int slot);
     void Release();
     void SetRangeValue(float x) { rangeValue = x + x / 5; }
@@ -27,20 +27,20 @@ public:
     std::function<std::string(int jobId)> jobName;
 
     float rangeValue = 0;
-    std::unique_ptr<tal::platform::model::File> grannyFile;
+    std::unique_ptr<tal::model::File> grannyFile;
     int32_t textureCount = 0;
     int32_t modelCount = 0;
     std::unique_ptr<GrannyModelBinding> binding;
     int32_t maxBoneCount = 0;
-    std::unique_ptr<tal::platform::model::LocalPose> localPose;
+    std::unique_ptr<tal::model::LocalPose> localPose;
     int32_t maxDeformBytes = 0;
     int32_t vertexLayoutFlag = 0;
     std::string path;
-    const tal::platform::model::Animation* animations[kSets][kSlots] = {};
+    const tal::model::Animation* animations[kSets][kSlots] = {};
 
 private:
-    const tal::platform::model::Animation* LoadSingleAnimation(const GrannyModelBinding& binding,
+    const tal::model::Animation* LoadSingleAnimation(const GrannyModelBinding& binding,
                                                                const std::string& path, const char* suffix);
     // Files whose animations sit in the table; kept until Release.
-    std::vector<std::unique_ptr<tal::platform::model::File>> animationFiles_;
+    std::vector<std::unique_ptr<tal::model::File>> animationFiles_;
 };

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 namespace {
 

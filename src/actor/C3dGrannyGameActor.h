@@ -4,7 +4,7 @@
 // that turns smoothly toward the facing, and a corpse model when it dies.
 #include "actor/CGameActor.h"
 #include "actor/GrannyMeshFaces.h"
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 
 #include <array>
 #include <string>
@@ -30,7 +30,7 @@ struct GrannyClock {
     float animClock = 0.0f;
     // Adds the elapsed time (divided by divisor, the clock kept below limit)
     // and poses the instance.
-    void Step(C3dGrannyModelRes* model, tal::platform::model::ModelInstance* instance, float divisor,
+    void Step(C3dGrannyModelRes* model, tal::model::ModelInstance* instance, float divisor,
               float limit = 1.0e30f);
 };
 
@@ -53,14 +53,14 @@ public:
 
     CTexture* emblemTexture = nullptr;  // owned
     C3dGrannyModelRes* modelRes = nullptr;
-    std::unique_ptr<tal::platform::model::ModelInstance> modelInstance;
+    std::unique_ptr<tal::model::ModelInstance> modelInstance;
     GrannyMeshFaces faces;
     GrannyClock clock;
     float modelAngle = 0.0f;
     uint8_t modelAlpha = 255;
     int32_t animIndex = 0;
     std::string modelName;
-    std::array<tal::platform::model::Control*, kControls> animControls{};
+    std::array<tal::model::Control*, kControls> animControls{};
     uint8_t firstTick = 1;
     // 0 drawn as a model, 1 for jobs 1181 and 1284 (wide bounds), 2 the
     // emblem flag of job 722.

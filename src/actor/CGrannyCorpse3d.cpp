@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 CGrannyCorpse3d::CGrannyCorpse3d(const std::string& name) : modelName(name) {
     modelRes = dynamic_cast<C3dGrannyModelRes*>(CResMgr::GetInstance().GetByName(modelName));

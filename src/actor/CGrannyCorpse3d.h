@@ -20,8 +20,8 @@ public:
 
     float pos[3] = {};
     C3dGrannyModelRes* modelRes = nullptr;
-    std::unique_ptr<tal::platform::model::ModelInstance> modelInstance;
-    tal::platform::model::Control* animControl = nullptr;
+    std::unique_ptr<tal::model::ModelInstance> modelInstance;
+    tal::model::Control* animControl = nullptr;
     GrannyMeshFaces faces;
     GrannyClock clock;
     int32_t age = 0;

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 namespace {
 

@@ -87,14 +87,14 @@ public:
     int32_t param114A = 0, param114B = 0;
     C3dGrannyModelRes* mainModel = nullptr;
     std::array<C3dGrannyModelRes*, kParts> parts{};
-    std::unique_ptr<tal::platform::model::ModelInstance> instance;
+    std::unique_ptr<tal::model::ModelInstance> instance;
     GrannyMeshFaces mainFaces;
     std::array<GrannyMeshFaces, kParts> partFaces;
     float modelAngle = 0.0f;
     uint8_t alpha = 255;
     uint32_t colour = 0xFFFFFFFFu;
     int32_t animIndex = 0;
-    std::array<tal::platform::model::Control*, kControls> controls{};
+    std::array<tal::model::Control*, kControls> controls{};
     uint8_t firstFrame = 1;
     int32_t pass = 0;
     GrannyClock clock;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 
 GrannyMeshFaces::~GrannyMeshFaces() { Release(); }
 

@@ -5,7 +5,7 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/Vector3.h"
 #include "3dlib/renderer/RenderPrimitives.h"
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 
 #include <array>
 #include <cstdint>
@@ -49,13 +49,13 @@ public:
     // pose: another model's pose for a part bound to its skeleton (null:
     // the model's own).
     void Draw(C3dGrannyModelRes* model, const Matrix& modelMatrix, const Matrix& view, const Vector3& light,
-              const GrannyShading& shading, const tal::platform::model::WorldPose* pose = nullptr);
+              const GrannyShading& shading, const tal::model::WorldPose* pose = nullptr);
     // Queues the faces of the last Draw again, unchanged.
     void Requeue();
 
     int MeshCount() const { return meshCount_; }
     // A vertex of a mesh as last posed; null past the mesh.
-    const tal::platform::model::PNT332Vertex* PosedVertex(int mesh, size_t index) const {
+    const tal::model::PNT332Vertex* PosedVertex(int mesh, size_t index) const {
         if (mesh < 0 || mesh >= meshCount_) return nullptr;
         const auto& posed = vertices_[static_cast<size_t>(mesh)];
         return index < posed.size() ? &posed[index] : nullptr;
@@ -66,7 +66,7 @@ private:
     int meshCount_ = 0;
     std::array<RPFace, kMaxMeshes> faces_{};
     std::array<int, kMaxMeshes> triangles_{};
-    std::array<std::vector<tal::platform::model::PNT332Vertex>, kMaxMeshes> vertices_;
+    std::array<std::vector<tal::model::PNT332Vertex>, kMaxMeshes> vertices_;
 };
 
 // The model matrix of a skinned actor: a half turn about X (a quarter turn

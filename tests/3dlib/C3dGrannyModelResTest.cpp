@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 using tal::tools::GltfSample;
 using tal::tools::WriteSampleGlb;
 

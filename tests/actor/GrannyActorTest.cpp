@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 using tal::test::ActorTest;
 
 constexpr const char* kModel = "npc_7.gr2";

@@ -18,7 +18,7 @@ extern "C" {
 
 namespace {
 
-namespace gm = tal::platform::model;
+namespace gm = tal::model;
 using tal::test::ActorTest;
 
 // The default look's two characters as the file system names them.

@@ -1,4 +1,4 @@
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +10,7 @@
 
 #include "foundation/ByteReader.h"
 
-namespace tal::platform::model {
+namespace tal::model {
 namespace {
 
 namespace gl = tinygltf;
@@ -750,4 +750,4 @@ void MultiplyMatrix(const float a[16], const float b[16], float out[16]) {
     std::copy_n(r, 16, out);
 }
 
-}  // namespace tal::platform::model
+}  // namespace tal::model

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace tal::platform::model {
+namespace tal::model {
 
 // The deformer's output vertex: position, normal, texture coordinates.
 struct PNT332Vertex {
@@ -177,9 +177,9 @@ void MatrixFromTransform(const float translation[3], const float rotation[4], co
 void MultiplyMatrix(const float a[16], const float b[16], float out[16]);  // out = a x b
 
 
-}  // namespace tal::platform::model
+}  // namespace tal::model
 
-namespace tal::platform::model {
+namespace tal::model {
 
 class File {
 public:
@@ -208,4 +208,4 @@ public:
     std::vector<std::unique_ptr<Control>> controls;  // oldest first
 };
 
-}  // namespace tal::platform::model
+}  // namespace tal::model

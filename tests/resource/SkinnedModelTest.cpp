@@ -1,4 +1,4 @@
-#include "platform/SkinnedModel.h"
+#include "resource/SkinnedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
-namespace tal::platform::model {
+namespace tal::model {
 namespace {
 
 using tools::GltfSample;
@@ -263,4 +263,4 @@ TEST(SkinnedModel, MeshesBeyondSixteenBitIndicesAreRefused) {
 }
 
 }  // namespace
-}  // namespace tal::platform::model
+}  // namespace tal::model
