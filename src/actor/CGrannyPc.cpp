@@ -406,7 +406,7 @@ void CGrannyPc::Render(const Matrix& view) {
     float sx = 0, sy = 0, w = 0;
     g_renderer->ProjectPoint(pos, view, &sx, &sy, &w);
     RegisterSkinnedPick(*this, *mainModel, view, model, sx, sy);
-    DrawShadow(view);
+    DrawModelShadow(view);
     pass = (pass + 1) % 3;
 }
 
@@ -442,7 +442,7 @@ void CGrannyPc::BuildShadowImage() {
     if (shadowTexture) shadowTexture->Update(0, 0, kShadowSide, kShadowSide, shadowImage.data(), 0, 0);
 }
 
-void CGrannyPc::DrawShadow(const Matrix& view) {
+void CGrannyPc::DrawModelShadow(const Matrix& view) {
     CWorld* world = tal::CurrentWorld();
     if (!world || !world->ground || !shadowTexture) return;
     const float turn = modelAngle * 3.141592f / 180.0f;

@@ -113,5 +113,6 @@ private:
     void LoadModels();
     void PlayIndex(int index, bool once);
     float AttackTimeLeft() const;
-    void DrawShadow(const Matrix& view);
+    // The model's own shadow: a texture over the ground cells around it, not the sprite shadow.
+    void DrawModelShadow(const Matrix& view);
 };

@@ -222,11 +222,7 @@ std::string CMCStoreInfoBackup::WriteSaveDocument() const {
     WriteStore(record);
     Json::Value document(Json::objectValue);
     document["data"] = record;
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdeprecated-declarations"
-    Json::StyledWriter writer;
-    return writer.write(document);
-#pragma clang diagnostic pop
+    return Json::StyledWriter().write(document);
 }
 
 void CMCStoreInfoBackup::Save(int kind) {

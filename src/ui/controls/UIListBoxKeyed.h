@@ -11,6 +11,9 @@ class UIListBoxEx : public UIListBox {
 public:
     UIListBoxEx() { keyedRows = true; }
     virtual void AddString(const char* text, uint32_t colour);
+    // A row added without a colour gets 0, what a row without an entry reads, so that
+    // the rows after it keep their own colours.
+    void AddString(const char* text) override { AddString(text, 0u); }
     void ClearStrings() override;
 
     std::vector<uint32_t> rowColours;
@@ -23,6 +26,9 @@ class UIListBoxID : public UIListBox {
 public:
     UIListBoxID() { keyedRows = true; }
     virtual void AddString(const char* text, int32_t id);
+    // A row added without an id gets -1, what a row without an entry reports, so that
+    // the rows after it keep their own ids.
+    void AddString(const char* text) override { AddString(text, -1); }
     void ClearStrings() override;
 
     std::vector<int32_t> rowIds;
