@@ -4,6 +4,7 @@
 // changed; the boxes of a proposal and of an adoption, and the answer taken
 // only for the question asked.
 #include "support/WordSession.h"
+#include "PracticeNames.h"
 #include "PracticeRecruit.h"
 #include "PracticeSocialWords.h"
 #include "app/CMode.h"
