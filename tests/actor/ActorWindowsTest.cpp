@@ -179,7 +179,9 @@ TEST_F(ActorWindowsTest, TheGaugeIsPlacedAgainWhenAnythingItFollowsChanges) {
         EXPECT_EQ(gauge->x, step.x);
         EXPECT_EQ(gauge->y, step.y);
         EXPECT_EQ(gauge->shown, step.shown);
-        if (step.shown) EXPECT_EQ(gauge->dirty, 1) << "repainted where it now stands";
+        if (step.shown) {
+            EXPECT_EQ(gauge->dirty, 1) << "repainted where it now stands";
+        }
         settle();
         EXPECT_EQ(gauge->dirty, 0);
         EXPECT_EQ(gauge->x, step.x);

@@ -36,7 +36,9 @@ TEST_F(EffectLaunchersTest, AScopeMarksItsSkillsSquareUntilTheCastEnds) {
         scope->SendMsg(nullptr, 115, clock.Now() + 1000);
         scope->SendMsg(nullptr, 117, c.skill);
         EXPECT_EQ(scope->sideCells, c.side) << c.skill;
-        if (c.side > 0) EXPECT_FLOAT_EQ(scope->spinStep, 0.5f / static_cast<float>(c.side));
+        if (c.side > 0) {
+            EXPECT_FLOAT_EQ(scope->spinStep, 0.5f / static_cast<float>(c.side));
+        }
         EXPECT_EQ(scope->casterGid, 8u);
     }
     // 13 x 13 around the target for skill 85; 2 x 2 up to the target for an unlisted skill.

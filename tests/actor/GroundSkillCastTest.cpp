@@ -62,7 +62,9 @@ TEST_F(GroundSkillCastTest, TheCellShowsTheSkillsGroundEffects) {
         GetActorViewOptions().alternativeEffects = c.alternative ? 1 : 0;
         Cast(c.skill, 14, 10, c.level);
         EXPECT_EQ(DummyIds(), c.dummies) << c.skill;
-        if (!host.dummies.empty()) EXPECT_EQ(host.dummies[0].duration, c.duration) << c.skill;
+        if (!host.dummies.empty()) {
+            EXPECT_EQ(host.dummies[0].duration, c.duration) << c.skill;
+        }
     }
     // The effects stand on the cell.
     float x = 0, z = 0;

@@ -308,11 +308,15 @@ TEST_F(PcLooksTest, PathRulesTable) {
         {500, 1, 5, 0, nullptr, "인간족\\머리통\\남\\4_남.spr", 5, nullptr},
     };
     for (const Case& c : cases) {
-        if (c.body) EXPECT_EQ(names.GetBodySprPath(CUIResourceMgr::kSpr, c.job, c.sex, c.costume, 0), Cp949(c.body));
+        if (c.body) {
+            EXPECT_EQ(names.GetBodySprPath(CUIResourceMgr::kSpr, c.job, c.sex, c.costume, 0), Cp949(c.body));
+        }
         int hair = c.hair;
         EXPECT_EQ(names.GetHeadSprPath(CUIResourceMgr::kSpr, c.job, c.sex, hair), Cp949(c.head)) << c.job;
         EXPECT_EQ(hair, c.correctedHair) << c.job;
-        if (c.hairPalette) EXPECT_EQ(names.GetHeadPalPath(hair, c.job, c.sex, 3), Cp949(c.hairPalette));
+        if (c.hairPalette) {
+            EXPECT_EQ(names.GetHeadPalPath(hair, c.job, c.sex, 3), Cp949(c.hairPalette));
+        }
     }
     EXPECT_EQ(names.GetRaceFolder(4221), Cp949("펠린족"));
     EXPECT_EQ(names.GetRaceFolder(4222), Cp949("인간족"));

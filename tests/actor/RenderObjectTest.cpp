@@ -194,7 +194,9 @@ TEST_F(RenderObjectTest, StepAnglesElsewhereStayWithinAnUlpAndKeepTheFacing) {
         const float library = LibraryDegrees(dx, dz);
         worstLibrary = std::max(worstLibrary, UlpsApart(got, library));
         ASSERT_LE(UlpsApart(got, ExactDegrees(dx, dz)), 1) << dx << ", " << dz;
-        if (dx == 0.0f || dz == 0.0f || std::fabs(dx) == std::fabs(dz)) ASSERT_TRUE(SameBits(got, library));
+        if (dx == 0.0f || dz == 0.0f || std::fabs(dx) == std::fabs(dz)) {
+            ASSERT_TRUE(SameBits(got, library));
+        }
         for (float camera : {0.0f, 37.25f}) {
             host.cameraRotation = camera;
             const float relative = RelativeToCamera(library);

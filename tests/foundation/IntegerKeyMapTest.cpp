@@ -41,7 +41,9 @@ void CompareWithReference(const std::vector<Key>& pool, int steps, uint32_t seed
             const int* found = map.Find(k);
             const auto it = reference.find(k);
             ASSERT_EQ(found != nullptr, it != reference.end()) << "step " << step;
-            if (found) ASSERT_EQ(*found, it->second) << "step " << step;
+            if (found) {
+                ASSERT_EQ(*found, it->second) << "step " << step;
+            }
         }
     }
     std::map<Key, int> visited;

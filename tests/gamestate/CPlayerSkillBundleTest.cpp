@@ -151,7 +151,9 @@ TEST_F(SkillBundleTest, ResolvingALevelDropsOrNarrowsTheRecord) {
         CSkillInfo s = BundleSkill(80, c.level);
         bundle.ResolveLevelChange(s);
         EXPECT_EQ(bundle.FindLevelChange(80).first, c.kept) << c.level;
-        if (c.kept) EXPECT_EQ(bundle.FindLevelChange(80).second, c.oldAfter) << c.level;
+        if (c.kept) {
+            EXPECT_EQ(bundle.FindLevelChange(80).second, c.oldAfter) << c.level;
+        }
         EXPECT_EQ(s.m_level, c.levelAfter) << c.level;
         EXPECT_EQ(bundle.m_changeFlags.count(80), c.kept ? 1u : 0u) << c.level;
     }

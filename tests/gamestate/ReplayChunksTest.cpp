@@ -101,7 +101,9 @@ TEST_F(ReplayChunksTest, WritersThenReadersRestoreAPopulatedState) {
     // the entry queue is the host's and is checked through its calls below.
     std::vector<Bytes> again = WriteAll(s);
     for (size_t i = 0; i < again.size(); ++i)
-        if (kChunks[i].id != 12) EXPECT_EQ(again[i], written[i]) << "chunk " << kChunks[i].id;
+        if (kChunks[i].id != 12) {
+            EXPECT_EQ(again[i], written[i]) << "chunk " << kChunks[i].id;
+        }
 
     EXPECT_EQ(s.m_identity.accountId, identity.accountId);
     EXPECT_EQ(s.m_identity.baseExp, identity.baseExp);

@@ -53,7 +53,9 @@ TEST(AppearancePackets, FieldsSitAtTheirOffsets) {
         ASSERT_EQ(p.size(), c.name + 8);
         EXPECT_EQ(U16At(p, 2), p.size());
         EXPECT_EQ(U32At(p, 5), 0x01020304u);
-        if (kind->version >= 2) EXPECT_EQ(U32At(p, 9), 0x0A0B0C0Du);
+        if (kind->version >= 2) {
+            EXPECT_EQ(U32At(p, 9), 0x0A0B0C0Du);
+        }
         EXPECT_EQ(U16At(p, c.job), 0x1234);
         EXPECT_EQ(U32At(p, c.guild), 0x55667788u);
         EXPECT_EQ(U32At(p, c.option), 0x20u);
@@ -61,7 +63,9 @@ TEST(AppearancePackets, FieldsSitAtTheirOffsets) {
         EXPECT_EQ(U16At(p, c.level), 0x0102);
         EXPECT_EQ(U32At(p, c.hp), 0x00BBCCDDu);
         EXPECT_EQ(p[c.gauge], 1);
-        if (kind->version == 3) EXPECT_EQ(U16At(p, c.gauge + 1), 0x4321);
+        if (kind->version == 3) {
+            EXPECT_EQ(U16At(p, c.gauge + 1), 0x4321);
+        }
         EXPECT_EQ(std::string(p.begin() + static_cast<long>(c.name), p.end()), "Wrenfold");
         Appearance back;
         ASSERT_TRUE(tal::net::ReadAppearance(p.data(), static_cast<int>(p.size()), back));

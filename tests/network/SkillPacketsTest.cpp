@@ -58,10 +58,14 @@ TEST(SkillPackets, RequestsReadBackAndDamagedOnesAreRefused) {
     for (int length = 0; length < 12; ++length) {
         std::vector<uint8_t> bytes = actor;
         bytes.resize(static_cast<size_t>(length), 0);
-        if (length != 10) EXPECT_FALSE(ReadSkillOnActorRequest(bytes.data(), length, level, skill, target)) << length;
+        if (length != 10) {
+            EXPECT_FALSE(ReadSkillOnActorRequest(bytes.data(), length, level, skill, target)) << length;
+        }
         bytes = cell;
         bytes.resize(static_cast<size_t>(length), 0);
-        if (length != 11) EXPECT_FALSE(ReadSkillOnCellRequest(bytes.data(), length, level, skill, x, y)) << length;
+        if (length != 11) {
+            EXPECT_FALSE(ReadSkillOnCellRequest(bytes.data(), length, level, skill, x, y)) << length;
+        }
     }
     EXPECT_FALSE(ReadSkillOnActorRequest(cell.data(), 10, level, skill, target)) << "another id";
     EXPECT_FALSE(ReadSkillOnCellRequest(nullptr, 11, level, skill, x, y));

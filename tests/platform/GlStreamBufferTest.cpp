@@ -39,7 +39,9 @@ TEST_F(GlDeviceTest, StreamBufferKeepsEveryAppendAcrossLapsAndGrowth) {
             const size_t offset = stream.Append(data.data(), data.size(), 12);
             EXPECT_EQ(offset % 12, 0u);
             EXPECT_LE(offset + data.size(), 1024u);
-            if (i > 0 && offset < last) EXPECT_EQ(offset, 0u) << "a lap begins at the start";
+            if (i > 0 && offset < last) {
+                EXPECT_EQ(offset, 0u) << "a lap begins at the start";
+            }
             EXPECT_EQ(ReadBack(stream, offset, data.size()), data) << "append " << i;
             last = offset;
             glFlush();
@@ -49,7 +51,9 @@ TEST_F(GlDeviceTest, StreamBufferKeepsEveryAppendAcrossLapsAndGrowth) {
         const std::vector<uint8_t> large = Bytes(3000, 7);
         const size_t offset = stream.Append(large.data(), large.size(), 4);
         EXPECT_EQ(ReadBack(stream, offset, large.size()), large);
-        if (lasting) EXPECT_NE(stream.Id(), before) << "a lasting mapping grows into a new buffer";
+        if (lasting) {
+            EXPECT_NE(stream.Id(), before) << "a lasting mapping grows into a new buffer";
+        }
         const std::vector<uint8_t> after = Bytes(64, 3);
         const size_t next = stream.Append(after.data(), after.size(), 4);
         EXPECT_EQ(ReadBack(stream, next, after.size()), after);

@@ -76,7 +76,9 @@ TEST(ActorPickNodeTest, ASteadyFrameReusesTheRecordsOfTheLast) {
     for (int frame = 0; frame < 3; ++frame) {
         root.Reset();
         for (uint32_t i = 0; i < 40; ++i) root.AddObject(Entry(i * 10.0f, 10, i * 10.0f + 8, 30, 1, 1, 100 + i + frame));
-        if (frame > 0) EXPECT_EQ(root.entries, last) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_EQ(root.entries, last) << "frame " << frame;
+        }
         last = root.entries;
         // Each record holds this frame's entry, not the last one's.
         const PickEntry* hit = root.FindAt(55, 20);

@@ -198,7 +198,9 @@ TEST(QuadTreeTest, TheRaysCellIsTheFirstAttributeCellItMeets) {
         query.Run(ray, world.sceneRoot);
         int x = -1, y = -1;
         ASSERT_EQ(query.FindAttrCell(x, y), c.hit);
-        if (c.hit) EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y));
+        if (c.hit) {
+            EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y));
+        }
     }
     world.attr = nullptr;
     world.ClearSceneTree();

@@ -262,8 +262,9 @@ TEST(PathSearchEquivalence, SameAnswersAsThePlainSearchOnSeededGrids) {
             const int moveType = kMoveTypes[rng() % 3];
             const std::string what = "grid " + std::to_string(g) + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
             ASSERT_NO_FATAL_FAILURE(Compare(pooled, &grid, sx, sy, dx, dy, moveType, counts, what + " pooled"));
-            if (!big || s % 8 == 0)
+            if (!big || s % 8 == 0) {
                 ASSERT_NO_FATAL_FAILURE(Compare(whole, &grid, sx, sy, dx, dy, moveType, counts, what + " whole"));
+            }
             if (s % 5 == 4) {  // the map changes a cell between searches
                 AttrCell* cell = grid.GetCell(static_cast<int>(rng() % w), static_cast<int>(rng() % h));
                 cell->type = cell->type == 0 ? 1 : 0;

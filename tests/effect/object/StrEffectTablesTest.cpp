@@ -72,7 +72,9 @@ TEST(StrEffectTables, ThreeHundredFortySevenIdsEachWithAFile) {
     for (int32_t id = 1; id < tal::kHatEffectBaseId; ++id) {
         const bool grouped = tal::IsStrHatLikeId(id) || tal::IsStrOwnerBoundId(id) || tal::IsStrLoopingId(id) ||
                              tal::IsStrReusedId(id) || tal::IsStrHeadPlacedId(id);
-        if (grouped) EXPECT_TRUE(distinct.count(id)) << id;
+        if (grouped) {
+            EXPECT_TRUE(distinct.count(id)) << id;
+        }
     }
 }
 

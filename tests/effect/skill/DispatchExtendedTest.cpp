@@ -244,9 +244,10 @@ TEST_F(DispatchExtendedTest, OwnerRequestsFollowTheirFrameWindows) {
             case kGhost: EXPECT_EQ(owner->glowAlpha, c.value); break;
             case kNone: break;
         }
-        if (c.red >= 0)
+        if (c.red >= 0) {
             EXPECT_EQ(std::make_tuple(owner->colorR, owner->colorG, owner->colorB),
                       std::make_tuple(uint8_t(c.red), uint8_t(c.green), uint8_t(c.blue)));
+        }
     }
 }
 
@@ -340,8 +341,10 @@ TEST_F(DispatchExtendedTest, APoisonedPlayerKeepsThePoisonColourFromFrame61) {
         effect->owner = target;
         RunAt(effect, c.frame);
         EXPECT_EQ(target->colorLocked, c.locked ? 1 : 0);
-        if (c.locked) EXPECT_EQ(std::make_tuple(target->colorR, target->colorG, target->colorB),
-                                std::make_tuple(uint8_t(255), uint8_t(128), uint8_t(255)));
+        if (c.locked) {
+            EXPECT_EQ(std::make_tuple(target->colorR, target->colorG, target->colorB),
+                      std::make_tuple(uint8_t(255), uint8_t(128), uint8_t(255)));
+        }
     }
 }
 

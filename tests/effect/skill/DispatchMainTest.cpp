@@ -95,7 +95,9 @@ TEST_F(DispatchMainTest, TicksEndOrStepTheEffectByTheDispatchResult) {
     for (size_t i = 0; i < effects.size(); ++i) {
         SCOPED_TRACE(cases[i].id);
         ASSERT_EQ(IsLive(effects[i]), cases[i].lives);
-        if (cases[i].lives) EXPECT_EQ(effects[i]->frameCounter, 1);
+        if (cases[i].lives) {
+            EXPECT_EQ(effects[i]->frameCounter, 1);
+        }
     }
 }
 

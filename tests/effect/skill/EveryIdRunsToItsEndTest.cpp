@@ -81,7 +81,9 @@ TEST_F(EveryIdRunsToItsEndTest, EveryIdStartsRunsAndLeavesTheWorld) {
             if (tick == kSettledTick) settled = world.objects.size();
         }
         ASSERT_LE(most, kMaxLiveObjects);
-        if (world.FindBySerial(serial)) ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        if (world.FindBySerial(serial)) {
+            ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        }
         ResetWorld();
         ASSERT_EQ(world.objects.size(), 2u);
     }

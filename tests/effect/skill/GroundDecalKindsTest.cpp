@@ -165,7 +165,9 @@ TEST_F(GroundDecalKindsTest, MarkersCountersPillarsAndFlashByStyle) {
             EXPECT_FLOAT_EQ(band.points[2].x, -30.0f);
             EXPECT_FLOAT_EQ(band.points[2].y, -40.0f);
             EXPECT_FLOAT_EQ(band.heights[10], -12.0f);
-            if (c.count == 2) EXPECT_EQ(pieces[1]->bands[0].reached[0], 1) << "style 2 first, then 1";
+            if (c.count == 2) {
+                EXPECT_EQ(pieces[1]->bands[0].reached[0], 1) << "style 2 first, then 1";
+            }
         }
         if (c.kind == 136) {
             EXPECT_FLOAT_EQ(pieces[0]->pos[0], owner->pos[0]);

@@ -257,7 +257,9 @@ TEST_F(MarkIconKindsTest, FootprintTakesItsHeadingFromTheLaunchPoint) {
         EXPECT_EQ(prims[0]->renderFlags, 1);
         EXPECT_FLOAT_EQ(prims[0]->scale, c.scale);
         EXPECT_FLOAT_EQ(prims[0]->bands[0].size, c.radius);
-        if (c.heading < 1e6f) EXPECT_EQ(prims[0]->bands[0].startAngle, c.startAngle);
+        if (c.heading < 1e6f) {
+            EXPECT_EQ(prims[0]->bands[0].startAngle, c.startAngle);
+        }
     }
 }
 

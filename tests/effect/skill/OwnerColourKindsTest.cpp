@@ -268,7 +268,9 @@ TEST_F(OwnerColourTest, OwnersThatAreNoPlayerCharacterGetNoPlayerCopies) {
     for (const auto& [id, handler] : cases) {
         CTalEffect* e = On(id, owner, 100.0f, 150.0f, 200.0f);
         RunFrames(e, 0, 10, handler);
-        if (id != 925) EXPECT_EQ(owner->colorB, 200);
+        if (id != 925) {
+            EXPECT_EQ(owner->colorB, 200);
+        }
     }
     EXPECT_TRUE(Live<CPcCopy>().empty());
 }

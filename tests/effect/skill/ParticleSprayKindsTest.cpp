@@ -230,7 +230,9 @@ TEST_F(ParticleSprayKindsTest, AspersioEndsAtTheLifetimeItsParticlesSet) {
         effect->frameCounter = frame;
         if (!effect->ProcessAspersio()) falseFrames.push_back(frame);
         if (Prims(effect, 7).size() > prims) run.launchFrames.push_back(frame);
-        if (frame == 64) EXPECT_EQ(effect->lifeTime, 999);
+        if (frame == 64) {
+            EXPECT_EQ(effect->lifeTime, 999);
+        }
     }
     std::vector<int> expected;
     for (int frame = 65; frame <= 135; frame += 5) expected.push_back(frame);

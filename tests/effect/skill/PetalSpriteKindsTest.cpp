@@ -121,7 +121,9 @@ TEST_F(PetalSpriteKindsTest, AngelWingsLaunchByVariantWithTheirSquares) {
         EXPECT_EQ(Prims(e, 85).size(), c.wings);
         const auto squares = Prims(e, 75);
         ASSERT_EQ(squares.size(), c.squares);
-        if (c.squares == 2) EXPECT_EQ(squares[1]->bands[1].startAngle, 135);
+        if (c.squares == 2) {
+            EXPECT_EQ(squares[1]->bands[1].startAngle, 135);
+        }
         const float lift = c.variant >= 10 ? 30.0f : 40.0f;
         EXPECT_EQ(Prims(e, 85)[0]->bands[0].points[0].y, e->pos[1] - lift);
     }

@@ -264,7 +264,9 @@ TEST_F(PrimLaunchersTest, GroundPictureStylesSetTheirHeightModeAndProgramme) {
         EXPECT_FLOAT_EQ(b.points[2].y, owner->pos[1] + c.baseHeight);
         EXPECT_EQ(b.reached[2], c.mode);
         EXPECT_EQ(b.reached[4], c.programme);
-        if (c.arc >= 0) EXPECT_EQ(b.arc, c.arc);
+        if (c.arc >= 0) {
+            EXPECT_EQ(b.arc, c.arc);
+        }
         EXPECT_EQ(b.alpha, 0);
     }
 }
@@ -378,9 +380,13 @@ TEST_F(PrimLaunchersTest, GlowPointStylesChooseLayersSizesHeightsAndMode) {
             EXPECT_FLOAT_EQ(b.points[3].y, -60.0f);
             EXPECT_FLOAT_EQ(b.points[1].y, -70.0f);
         }
-        if (c.style == 7 || c.style == 8) EXPECT_EQ(b.reached[5], c.style);
+        if (c.style == 7 || c.style == 8) {
+            EXPECT_EQ(b.reached[5], c.style);
+        }
         for (const Vector3& point : b.points) {
-            if (c.style != 3 && c.style != 6) EXPECT_EQ(point.x, 0.0f);
+            if (c.style != 3 && c.style != 6) {
+                EXPECT_EQ(point.x, 0.0f);
+            }
             EXPECT_GE(point.x, -17.0f);
             EXPECT_LE(point.x, 17.0f);
         }

@@ -228,7 +228,9 @@ TEST_F(RingWallGlowKindsTest, BlastBreakBurstsOnSevenAndTwentyAndEndsAt300) {
     for (int frame = 0; frame <= 302; ++frame) {
         effect->frameCounter = frame;
         if (!effect->ProcessBlastBreakBurst()) falseFrames.push_back(frame);
-        if (frame == 7) EXPECT_EQ(Kinds(Prims(effect)), (std::vector<int>{12, 14}));
+        if (frame == 7) {
+            EXPECT_EQ(Kinds(Prims(effect)), (std::vector<int>{12, 14}));
+        }
     }
     EXPECT_EQ(Kinds(Prims(effect)), (std::vector<int>{12, 14, 12, 14}));
     EXPECT_EQ(Waves(), std::vector<std::string>(2, "effect\\EF_BlastBreak.wav"));

@@ -252,8 +252,12 @@ TEST_F(ShowerKindsTest, LightsGatherOnTheirFrames) {
             if (c.orbitRate >= 0.0f) EXPECT_FLOAT_EQ(first.heights[15], c.orbitRate);
             else EXPECT_TRUE(first.heights[15] >= 1.0f && first.heights[15] <= 3.0f);
         }
-        if (c.kind == 111) EXPECT_EQ(first.points[0], e->targetPoint);
-        if (c.kind == 109) EXPECT_FLOAT_EQ(first.heights[10], -17.0f);
+        if (c.kind == 111) {
+            EXPECT_EQ(first.points[0], e->targetPoint);
+        }
+        if (c.kind == 109) {
+            EXPECT_FLOAT_EQ(first.heights[10], -17.0f);
+        }
     }
 }
 

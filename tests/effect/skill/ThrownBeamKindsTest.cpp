@@ -102,7 +102,9 @@ TEST_F(ThrownBeamKindsTest, WhiteStreaksTakeTheirDelaysLooksAndSpeedsFromTheMode
             for (const RingBand& band : p->bands) {
                 EXPECT_GE(band.ticks, c.earliest);
                 EXPECT_LE(band.ticks, c.latest);
-                if (c.id == 798) EXPECT_EQ(band.ticks % 2, 0);
+                if (c.id == 798) {
+                    EXPECT_EQ(band.ticks % 2, 0);
+                }
                 EXPECT_GE(band.reached[0], c.lookLow);
                 EXPECT_LE(band.reached[0], c.lookHigh);
                 EXPECT_FLOAT_EQ(band.heights[1], c.speed);

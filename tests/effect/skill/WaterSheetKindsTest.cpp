@@ -293,7 +293,7 @@ class WaterSheetFrameTest : public tal::test::SkillFrameTest {};
 
 TEST_F(WaterSheetFrameTest, AWaterfallPoursItsDrops) {
     for (int i = 1; i <= 3; ++i)
-        WritePicture(Numbered("effect\\waterfall3%d.tga", i), 16, [i](float u, float v) {
+        WritePicture(Numbered("effect\\waterfall3%d.tga", i), 16, [i](float u, float) {
             const float streak = 0.5f + 0.5f * std::sin(u * 9.0f + static_cast<float>(i));
             const auto a = static_cast<uint32_t>(90.0f + 120.0f * streak * (1.0f - std::fabs(u)));
             return a << 24 | 0x60u << 16 | 0xB0u << 8 | 0xFFu;

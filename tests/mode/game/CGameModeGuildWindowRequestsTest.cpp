@@ -120,7 +120,9 @@ TEST_F(CGameModeGuildWindowRequestsTest, EveryGuildRequestIsSentByteForByte) {
         if (c.prepare) c.prepare();
         EXPECT_EQ(Send(c.msg, c.a, c.b, c.c), c.packet);
         const auto [kind, size] = PacketLengthTable().Find(c.packet[0] | (c.packet[1] << 8));
-        if (c.msg != 103 && c.msg != 104) EXPECT_EQ(size, static_cast<int>(c.packet.size()));  // fixed lengths
+        if (c.msg != 103 && c.msg != 104) {
+            EXPECT_EQ(size, static_cast<int>(c.packet.size()));  // fixed lengths
+        }
         (void)kind;
     }
     EXPECT_TRUE(roster.pendingMemberPositions.empty()) << "sent changes are emptied";

@@ -183,7 +183,9 @@ TEST_F(CGameModeItemRequestsTest, WearIsRefusedWithANotice) {
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.notice);
-        if (r.window) ASSERT_NE(windows.MakeWindow(r.window), nullptr);
+        if (r.window) {
+            ASSERT_NE(windows.MakeWindow(r.window), nullptr);
+        }
         EXPECT_TRUE(Send(r.message, r.index, 0x10).empty());
         EXPECT_EQ(LastChatLine(), MsgStr(r.notice));
         if (r.window) windows.RemoveAllWindows();
@@ -227,7 +229,9 @@ TEST_F(CGameModeItemRequestsTest, TheCameraShakesWhenThePlayerAllowsIt) {
             mode.SendMsg(122, static_cast<int>(c.value), 0, 0, 0);
         EXPECT_EQ(mode.view->shaking != 0, c.shakes);
         EXPECT_EQ(mode.view->shakeDuration, c.duration);
-        if (c.shakes) EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.24f);
+        if (c.shakes) {
+            EXPECT_FLOAT_EQ(mode.view->shakeDistAmp, 0.24f);
+        }
     }
     GetCameraOptions() = CameraOptions{};
 }

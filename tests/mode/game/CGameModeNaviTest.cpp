@@ -110,7 +110,9 @@ TEST_F(GameModeNaviTest, TheNaviCommandsCheckTheirArgumentsBeforeStarting) {
         ASSERT_EQ(Lines().size(), 1u) << c.args[1] << " " << c.args[2];
         EXPECT_EQ(Lines()[0], Said(c.message)) << c.args[1] << " " << c.args[2];
         EXPECT_EQ(navi.GetRouteOptions(), c.options) << c.args[1] << " " << c.args[2];
-        if (c.message != 2294) EXPECT_TRUE(navi.IsHidden());
+        if (c.message != 2294) {
+            EXPECT_TRUE(navi.IsHidden());
+        }
     }
 }
 

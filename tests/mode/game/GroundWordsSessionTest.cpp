@@ -88,7 +88,9 @@ TEST(GroundWords, EachVersionHasItsLayout) {
                                            {2, kScrawlKind, longText, 97}}) {
         const std::vector<uint8_t> bytes = BuildGroundUnitOf(c.version, 7, 8, 10, 11, c.kind, true, c.text);
         ASSERT_EQ(bytes.size(), c.size) << c.version << " " << c.kind;
-        if (c.version > 2) EXPECT_EQ(bytes[2] | bytes[3] << 8, static_cast<int>(c.size));
+        if (c.version > 2) {
+            EXPECT_EQ(bytes[2] | bytes[3] << 8, static_cast<int>(c.size));
+        }
     }
     // The second version marks a text unit and ends its text inside the field.
     const std::vector<uint8_t> second = BuildGroundUnitOf(2, 7, 8, 10, 11, kScrawlKind, true, longText);

@@ -250,7 +250,9 @@ TEST_F(GuildRelationsSession, TheShortNoticesReachTheGuildAlone) {
             return f.server.HasSent(c.id) && lines > 0;
         })) << c.word;
         // The words refused before the first were answered before it: by nothing.
-        if (std::exchange(first, false)) EXPECT_EQ(lines, 1u) << "a refused word was heard";
+        if (std::exchange(first, false)) {
+            EXPECT_EQ(lines, 1u) << "a refused word was heard";
+        }
     }
     Frame(*game);
     EXPECT_FALSE(outsider.TakeAny(p, {0x014A, 0x014B, 0x015F}, [&] { Frame(*game); }, 50)) << "outside the guild";

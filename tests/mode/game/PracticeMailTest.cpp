@@ -154,7 +154,9 @@ TEST_F(PracticeMailTest, SendingChecksTheRecipientAndTheMoneyAgain) {
         const PracticeMail::Result done = Ask(SendMail(c.to, c.toId, c.money));
         ASSERT_FALSE(done.outs.empty()) << c.what;
         EXPECT_EQ(done.outs[0].bytes, (Bytes{0xED, 0x09, c.result})) << c.what;
-        if (c.result != 0) EXPECT_EQ(bag.money, 5000) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(bag.money, 5000) << c.what;
+        }
     }
     // 2450, and 2500 for the stack and 49 for the money.
     EXPECT_EQ(bag.money, 1);

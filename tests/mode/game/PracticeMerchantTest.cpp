@@ -60,7 +60,9 @@ TEST(PracticeMerchant, PurchasesAndSalesAreCheckedWhole) {
         const auto reply = AnswerMerchant(bag, c.request.data(), c.request.size());
         EXPECT_EQ(Result(reply), c.result) << c.what;
         EXPECT_EQ(reply.bagChanged, c.result == 0) << c.what;
-        if (c.result != 0) EXPECT_EQ(bag.money, money) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(bag.money, money) << c.what;
+        }
     }
     PracticeItems bag;
     const Bytes buy = Request(0x00C8, {{10, 11701}, {1, 2205}});

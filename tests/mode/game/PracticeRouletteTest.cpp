@@ -57,7 +57,9 @@ TEST(PracticeRouletteTest, FirstSpinsPayWithTheBestBalanceAndWinsClimb) {
         EXPECT_EQ(s.code, step.code);
         EXPECT_EQ(s.stage, step.stage);
         EXPECT_EQ(s.balances, step.balances);
-        if (s.code == PracticeRoulette::kSpun) EXPECT_LE(s.column, 8 - s.stage);
+        if (s.code == PracticeRoulette::kSpun) {
+            EXPECT_LE(s.column, 8 - s.stage);
+        }
     }
 }
 

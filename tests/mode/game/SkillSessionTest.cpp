@@ -76,8 +76,9 @@ TEST_F(GameModeSession, AStrikeShowsItsDamageOverTheMonsterAndAWardLeavesAUnitUn
         state.m_luaMgr->Init();
     }
     for (const auto& [name, text] : tal::tools::BuildSampleLookupScripts())
-        if (text.find("function GetSkillScale") != std::string::npos)
+        if (text.find("function GetSkillScale") != std::string::npos) {
             ASSERT_EQ(luaL_dostring(state.GetLuaMgr()->GetState(), text.c_str()), 0) << name;
+        }
     auto grid = std::make_unique<GridCells>();
     asMode.SendMsg(70, reinterpret_cast<intptr_t>(&ward), 0, 0, 0);
     ASSERT_TRUE(RunUntil(*game, [&] { return !game->world->skills.empty() && grid->cells.size() == 9; }))

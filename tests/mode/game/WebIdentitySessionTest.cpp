@@ -64,7 +64,9 @@ TEST(WebIdentitySession, EachLoginCarriesAFreshTokenTheWebServiceChecks) {
         EXPECT_NE(id.token, earlier) << "a new token each login";
         EXPECT_EQ(tokens.Read(std::to_string(id.accountId)), id.TokenBytes());
         EXPECT_EQ(post(id.accountId, id.TokenBytes()), 200);
-        if (login == 1) EXPECT_EQ(post(id.accountId, std::string(earlier.begin(), earlier.end())), 403);
+        if (login == 1) {
+            EXPECT_EQ(post(id.accountId, std::string(earlier.begin(), earlier.end())), 403);
+        }
         EXPECT_EQ(post(id.accountId + 1, id.TokenBytes()), 403);
         EXPECT_EQ(post(id.accountId, id.TokenBytes().substr(0, 15)), 403);
         earlier = id.token;

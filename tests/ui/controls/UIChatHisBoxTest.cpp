@@ -268,7 +268,9 @@ TEST_F(ChatHistoryLayoutTest, TrimmedHistoryShowsWhatAFreshLayoutShows) {
         SayMixed(i);
         const bool trimmed = box->sourceTexts.size() < before;
         trims += trimmed ? 1 : 0;
-        if (trimmed || i % 97 == 0) ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshLayout()) << "line " << i;
+        if (trimmed || i % 97 == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsFreshLayout()) << "line " << i;
+        }
     }
     EXPECT_GE(trims, 4);
 }

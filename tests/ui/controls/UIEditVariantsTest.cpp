@@ -134,7 +134,9 @@ TEST_F(UIEditVariantsTest, EnterMovesOnAndFieldsReportTheirId) {
         ASSERT_EQ(from(third, 6), 1);
         EXPECT_EQ(from(third, 0), 0);
         for (const auto& m : form->sent)
-            if (m.sender == third) EXPECT_EQ(m.a, 321);
+            if (m.sender == third) {
+                EXPECT_EQ(m.a, 321);
+            }
         EXPECT_EQ(third->GetText(), "12");
         // Leaving the field reports the same.
         mgr.SetFocus(first);

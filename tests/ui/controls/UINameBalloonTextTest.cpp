@@ -112,7 +112,7 @@ TEST_F(UINameBalloonTextTest, PicturesMarksAndSingleNames) {
     EXPECT_EQ(plate.height, 12 + 8);
     plate.OnDraw();
     int textPixels = 0;
-    for (int i = 0; i < plate.canvas->width * plate.canvas->height; ++i)
+    for (uint32_t i = 0; i < plate.canvas->width * plate.canvas->height; ++i)
         textPixels += (plate.canvas->pixels[i] & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_GT(textPixels, 0) << "the name is drawn in white";
 

@@ -128,7 +128,9 @@ TEST(FavouriteLooksTest, HostileFiles) {
     for (const auto& c : cases) {
         const auto looks = tal::ui::ParseFavouriteLooks(c.text, c.charName);
         EXPECT_EQ(Slots(looks), c.slots) << c.what;
-        if (!looks.empty()) EXPECT_EQ(looks.back().robe, c.lastRobe) << c.what;
+        if (!looks.empty()) {
+            EXPECT_EQ(looks.back().robe, c.lastRobe) << c.what;
+        }
     }
 }
 

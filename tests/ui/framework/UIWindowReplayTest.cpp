@@ -326,7 +326,9 @@ TEST_F(UIWindowReplayTest, ADropIsRecordedAndMadeAgainInPlayback) {
         std::optional<FakeDragHost> host;
         if (c.host) host.emplace(), host->record.itemName = "kept";
         EXPECT_FALSE(replay().PlayWindowRecord(c.record));
-        if (host) EXPECT_EQ(host->record.itemName, "kept");
+        if (host) {
+            EXPECT_EQ(host->record.itemName, "kept");
+        }
     }
     EXPECT_EQ(again->drops.size(), 1u);
 }

@@ -258,15 +258,21 @@ TEST_F(ItemKind, TargetsOnTheLaunchPointOrOutOfReachLeaveTheItemFadingWhereItSta
         EXPECT_FLOAT_EQ(head->speed, row.speed) << row.what;
         EXPECT_EQ(head->iParam1, row.direction) << row.what;
         EXPECT_FLOAT_EQ(head->fParam0, row.distance) << row.what;
-        if (row.dx != 0.0f) EXPECT_EQ(effect->framesToTarget, 0) << row.what;
+        if (row.dx != 0.0f) {
+            EXPECT_EQ(effect->framesToTarget, 0) << row.what;
+        }
         const float start[3] = {head->offset[0], head->offset[1], head->offset[2]};
         Tick();
         Tick();
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_TRUE(std::isfinite(head->offset[axis])) << row.what;
-            if (effect->framesToTarget == 0) EXPECT_FLOAT_EQ(head->offset[axis], start[axis]) << row.what;
+            if (effect->framesToTarget == 0) {
+                EXPECT_FLOAT_EQ(head->offset[axis], start[axis]) << row.what;
+            }
         }
-        if (effect->framesToTarget == 0) EXPECT_EQ(head->alpha, 255 - 40) << row.what;
+        if (effect->framesToTarget == 0) {
+            EXPECT_EQ(head->alpha, 255 - 40) << row.what;
+        }
         Effects().ClearAll();
         world.RemoveActorByAID(kTarget);
     }
@@ -314,7 +320,9 @@ TEST_F(ItemKind, SpiritOrbsFollowTheOwnersOrbs) {
         EXPECT_EQ(effect.lifeTime, row.lifeTime) << row.what;
         for (const CParticle* p : effect.particles) {
             EXPECT_EQ(TextureName(p), row.texture) << row.what;
-            if (row.withOwner) EXPECT_EQ(p->destBlend, 2) << row.what;
+            if (row.withOwner) {
+                EXPECT_EQ(p->destBlend, 2) << row.what;
+            }
         }
         int ticks = 0;
         while (effect.IsAlive() && ticks < 400) {

@@ -231,8 +231,12 @@ TEST_F(SpriteKindTest, SmokeRestartsEachPuffEveryFiftyTicksAndFadesAtTheEnd) {
             // Nothing to draw before the first restart.
             EXPECT_EQ(p->spr != nullptr, tick >= 50);
             EXPECT_EQ(age, tick < 50 ? tick : (tick - 50) % 50);
-            if (age == 35) EXPECT_EQ(p->alpha, 240);
-            if (age == 49) EXPECT_EQ(p->alpha, 30);
+            if (age == 35) {
+                EXPECT_EQ(p->alpha, 240);
+            }
+            if (age == 49) {
+                EXPECT_EQ(p->alpha, 30);
+            }
             if (age == 0 && tick >= 50) {
                 EXPECT_EQ(p->alpha, 255);
                 EXPECT_EQ(p->size, 1.5f);

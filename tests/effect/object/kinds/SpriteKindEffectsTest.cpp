@@ -88,7 +88,9 @@ TEST_F(SpriteKinds, MeteorsAndCarrotsByIdAndParameter) {
             ASSERT_NE(p->spr, nullptr);
             xs.insert(p->spriteVector[0]);
         }
-        if (c.count >= 10) EXPECT_GT(xs.size(), 3u);  // scattered
+        if (c.count >= 10) {
+            EXPECT_GT(xs.size(), 3u);  // scattered
+        }
         Effects().ClearAll();
         Effects().FlushDeleted();
     }

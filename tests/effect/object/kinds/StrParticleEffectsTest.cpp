@@ -233,7 +233,9 @@ TEST_F(StrKindTest, TheStormSpawnsADropEveryThirdTickInItsSquareFor241Ticks) {
             EXPECT_GE(drop->position[2], 4.0f - 15.0f - 1e-3f);
             EXPECT_LE(drop->position[2], 4.0f + 35.0f + 1e-3f);
         }
-        if (tick == 0) EXPECT_EQ(storm->drops.size(), 1u);
+        if (tick == 0) {
+            EXPECT_EQ(storm->drops.size(), 1u);
+        }
         EXPECT_EQ(storm->IsAlive(), tick < 240);
     }
     EXPECT_EQ(spawned, 81);

@@ -272,7 +272,9 @@ TEST_F(ActorAppearanceTest, NewerFormsOfCharactersEnterTheNameDictionary) {
         a.charId = c.charId;
         Dispatch(tal::net::BuildAppearance(a));
         EXPECT_EQ(CPlayerNameDictionary::GetInstance().HasName(c.charId), c.kept) << std::hex << c.id << " type " << int(c.type);
-        if (c.kept) EXPECT_EQ(GetPlayerName(c.charId), "Fennick");
+        if (c.kept) {
+            EXPECT_EQ(GetPlayerName(c.charId), "Fennick");
+        }
     }
     CPlayerNameDictionary::GetInstance().ClearAll();
 }

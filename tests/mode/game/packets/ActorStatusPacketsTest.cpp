@@ -263,7 +263,9 @@ TEST_F(ActorStatusPacketsTest, SpiritCountsReachTheCoinAndSoulEffects) {
             auto* souls = dynamic_cast<CSoulCollectEffect*>(manager.FindOwnerEffect(static_cast<int32_t>(id), 1225));
             ASSERT_EQ(souls != nullptr, step.live) << job << " " << step.count;
             if (souls) {
-                if (running) EXPECT_EQ(souls, running) << "the live effect takes the count";
+                if (running) {
+                    EXPECT_EQ(souls, running) << "the live effect takes the count";
+                }
                 EXPECT_EQ(souls->param, static_cast<int32_t>(step.pairs));
                 EXPECT_EQ(souls->souls.size(), 2 * step.pairs) << job << " " << step.count;
             }

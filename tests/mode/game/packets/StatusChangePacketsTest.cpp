@@ -238,7 +238,9 @@ TEST(StatusChangeTableTest, RowsAreOrderedAndFound) {
     const auto rows = tal::packets::StatusTextRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_LE(rows[i].first, rows[i].last);
-        if (i > 0) EXPECT_GT(rows[i].first, rows[i - 1].last) << rows[i].first;
+        if (i > 0) {
+            EXPECT_GT(rows[i].first, rows[i - 1].last) << rows[i].first;
+        }
     }
     struct Case { int32_t status; int16_t start, end; };
     for (const Case c : {Case{2, 463, 464}, Case{40, 463, 210}, Case{1013, 3247, 3247}, Case{72, 0, 0},
