@@ -21,7 +21,9 @@ step_start=$SECONDS
 # The sanitizer builds exist to run the tests: no benchmarks, and each
 # library compiled as a few large units (CMAKE_UNITY_BUILD), which parses the
 # headers they share once per unit instead of once per file.
-sanitizer_build=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_BUILD_BENCH=OFF -DTAL_PCH=ON -DCMAKE_UNITY_BUILD=ON)
+# A warning is an error here, in every tree this script builds.
+sanitizer_build=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAL_BUILD_BENCH=OFF -DTAL_PCH=ON -DCMAKE_UNITY_BUILD=ON
+  -DTAL_WERROR=ON)
 took() {
   echo "test.sh: $1 took $((SECONDS - step_start)) s ($SECONDS s so far)"
   step_start=$SECONDS
@@ -52,6 +54,17 @@ if [[ "$shm_free_kb" =~ ^[0-9]+$ ]] && (( shm_free_kb > 4 * 1024 * 1024 )); then
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
+
+# In those unity units, and with the precompiled header, a file that uses a
+# name it never includes still compiles when a neighbour brings the name in.
+# What changed since the last landing is compiled alone, for syntax and
+# meaning only (scripts/compile_alone.py): each changed source, header and
+# benchmark, and every file that includes a header that lost an #include.
+# Only the tree's configuration is needed, not a build.
+cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF -DTAL_PCH=OFF \
+  -DTAL_BUILD_BENCH=ON -DTAL_FUZZ=ON -DTAL_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+scripts/compile_alone.py build-alone --changed --jobs "$jobs"
+took "files compiled alone"
 
 # ThreadSanitizer cannot be combined with ASan: a separate build of the
 # test files that start threads, and of nothing else (tests/CMakeLists.txt).
