@@ -173,6 +173,26 @@ TEST_F(UIMemorialDunWndTest, EnterClosesOnlyTheVanishedState) {
     });
 }
 
+// OK on the vanished notice is the end of that dungeon: the next map's set-up
+// (which opens the window while its flag is set) finds nothing to show.
+TEST_F(UIMemorialDunWndTest, OkOnTheVanishedNoticeForgetsTheDungeon) {
+    InGame([&] {
+        M* w = Open(3);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(GetGameState().m_memorialDungeon.state, 1);
+        w->SendMsg(nullptr, 0);
+        Frame();
+        ASSERT_EQ(Mgr().GetWindow(M::kWindowId), nullptr);
+        const MemorialDungeonState& m = GetGameState().m_memorialDungeon;
+        EXPECT_TRUE(m.name.empty());
+        EXPECT_EQ(m.state, 0);
+        EXPECT_EQ(m.values[0], 0);
+        EXPECT_EQ(Mgr().MakeWindow(M::kWindowId), nullptr) << "a map's set-up finds no dungeon to show";
+        Frame();
+        EXPECT_EQ(Mgr().GetWindow(M::kWindowId), nullptr);
+    });
+}
+
 TEST_F(UIMemorialDunWndTest, CloseHidesAndForgetsTheShownFlagWhileRunning) {
     InGame([&] {
         for (int state : {1, 2}) {
