@@ -46,6 +46,8 @@
 #include "PracticeLimitedTool.h"
 #include "PracticeRecoveryNotices.h"
 #include "PracticeChance.h"
+#include "PracticeCombat.h"
+#include "PracticeProgressNotices.h"
 #include "PracticeScenarioWords.h"
 #include "PracticeEffectWords.h"
 #include "PracticeDealWords.h"
@@ -331,7 +333,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     monsters_.clear();
     for (int i = 0; i < options.monsterCount; ++i) {
         Actor m;
-        m.gid = 20001 + static_cast<uint32_t>(i);
+        m.gid = tal::practice::kFirstMonsterId + static_cast<uint32_t>(i);
         m.x = 44 + 3 * i;
         m.y = 40 + 2 * i;
         m.info.kind = kKindMonster;
@@ -385,6 +387,8 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    for (const Actor& m : fallen_) until(m.returnsAt);
+    if (const std::optional<uint32_t> blow = heldAttacks_.NextAt()) until(*blow);
     until(wanderer_.nextMoveAt);
     until(keeperHeal_.NextAt());
     if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
@@ -406,6 +410,8 @@ void PracticeServer::Step(int timeoutMs) {
     CheckLogins(now, kChecksPerStep);
     // A keypad answer serves what came behind it, heard after the time above.
     now = Now();
+    DealHeldAttacks(now);
+    ReturnFallen(now);
     MoveMonsters(now);
     if (keeperHeal_.Due(now))
         for (const auto& c : clients_)
@@ -977,8 +983,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
-        LoadHoldings(client);
         client.status.Begin(*client.character);
+        LoadHoldings(client);
         if (!handedMap.empty()) {
             client.mapName = handedMap;
             const tal::net::CharacterRecord& record = *client.character;
@@ -1004,17 +1010,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             client.status.olderForms = client.SpeaksOlderForms();
             for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
             // A party of one: the player leads it.
-            PartyListMember self;
-            self.accountId = client.accountId;
-            self.charId = static_cast<uint32_t>(r.charId);
-            self.name = r.name;
-            self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
-            self.role = 0;
-            self.job = static_cast<uint16_t>(r.job);
-            self.baseLevel = static_cast<uint16_t>(r.baseLevel);
-            // The second map speaks the older form, without character ids.
-            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
-                                                    : BuildPartyList(kPracticePartyName, {self}));
+            Queue(client, OwnPartyList(client));
             for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
             DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                        client.status.baseLevel}));
@@ -1571,33 +1567,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kPartyLeaveRequest:
         case tal::practice::kPartyLeaderRequest: {
             if (!client.ready) return;
-            // Every member of a shared party hears the list and the others' HP.
-            auto tellParty = [this](uint32_t leader) {
-                std::vector<PartyListMember> members;
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        PartyListMember m;
-                        m.accountId = c->accountId;
-                        m.charId = static_cast<uint32_t>(c->character->charId);
-                        m.name = c->character->name;
-                        m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
-                        m.role = c->accountId == leader ? 0 : 1;
-                        m.job = static_cast<uint16_t>(c->character->job);
-                        m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
-                        members.push_back(m);
-                    }
-                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
-                TellWebFacts();
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        Queue(*c, list);
-                        for (auto& o : clients_)
-                            if (o.get() != c.get() && o->ready && o->partyLeader == leader)
-                                Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
-                                                                            o->character->maxHp,
-                                                                            c->SpeaksOlderForms()));
-                    }
-            };
             if (id == tal::practice::kPartyInviteAnswer) {
                 uint32_t partyId = 0;
                 bool accepted = false;
@@ -1606,7 +1575,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                     if (host.get() != &client && host->ready && host->accountId == partyId) {
                         if (host->partyLeader == 0) host->partyLeader = host->accountId;
                         client.partyLeader = host->partyLeader;
-                        return tellParty(client.partyLeader);
+                        return TellParty(client.partyLeader);
                     }
                 return;
             }
@@ -1624,7 +1593,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                         c->partyLeader = heir;
                         if (c->ready) Queue(*c, tal::practice::BuildPartyLeaderChanged(leader, heir));
                     }
-                return tellParty(heir);
+                return TellParty(heir);
             }
             // Leaving: the rest keep the party, led by the first of them when the leader went.
             client.partyLeader = 0;
@@ -1639,7 +1608,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (next == 0) return;
             for (auto& c : clients_)
                 if (c->partyLeader == leader) c->partyLeader = next;
-            return tellParty(next);
+            return TellParty(next);
         }
         case tal::practice::kFriendRequest:
         case tal::practice::kFriendAnswer:
@@ -1961,6 +1930,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             // A walk the map does not allow stops the player where he stands,
             // so a client that sees the ground otherwise goes no further.
             if (!Walkable(x, y)) return Queue(client, BuildActorStop(client.accountId, client.x, client.y));
+            heldAttacks_.Release(client.accountId);  // walking away ends a held attack
             OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
             Queue(client, BuildOwnMove(reply));
             ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
@@ -2082,7 +2052,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
                                                                : tal::practice::placed::BuyingSetup());
             if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
                 for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
-                return;
+                TellLevel(client);
+                return SaveHoldings(client);
             }
             if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
             if (IsMemorialWord(line) && client.ready)
@@ -2191,20 +2162,14 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
             return;
-        // An attack on a monster shows on its gauge and counts for the strike
-        // achievement; one that falls counts for the hunt quest.
-        case kActionRequest: {
-            if (n < 7 || !client.ready) return;
-            const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
-            const uint8_t action = p[6];
-            if (action != 0 && action != 7) return;
-            if (const int32_t fell = HitMonster(target))
-                for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, fell))
-                    Queue(client, count);
-            for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
-                Queue(client, update);
+        // An attack on a monster: the swing, its gauge, its fall; it counts
+        // for the strike achievement, and one that falls for the hunt quest.
+        case kActionRequest:
+            if (n < 7 || !client.ready || client.dead) return;
+            return Attack(client, Word(p + 2), p[6]);
+        case kStopAttackRequest:
+            heldAttacks_.Release(client.accountId);
             return;
-        }
         // The other orders a click on the field sends: this map has no
         // items or skills to answer them with, and they end no session.
         case kSkillOnActorRequest:
@@ -2279,7 +2244,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             return;
         case kDirectionRequest:
         case kPickupRequest:
-        case kStopAttackRequest:
         case kPrivateAirshipRequest:  // no airship sails from the practice maps
             return;
         case tal::practice::kChanceYes:
@@ -2598,6 +2562,7 @@ void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     }
     client.ready = false;
     client.statusEndsAt = 0;
+    heldAttacks_.Release(client.accountId);
     ToMap(BuildActorVanish(client.accountId, reason), &client);
     ClosePlacedShopsOf(client);
     SaveHoldings(client);
@@ -2638,6 +2603,10 @@ void PracticeServer::LoadHoldings(Client& client) {
         client.cashShop.freeCash = held->freeCash;
         client.roulette.balances = held->spins;
         client.achievements.Restore(held->achievements);
+        if (held->statusPoints >= 0) {
+            client.status.Restore({held->statusPoints, held->jobLevel, held->baseExp, held->jobExp});
+            client.skillTree.Restore(held->skillPoints, held->skillLevels);
+        }
         client.boxItemsGiven = true;
         return;
     }
@@ -2661,6 +2630,22 @@ void PracticeServer::SaveHoldings(Client& client) {
     held.freeCash = client.cashShop.freeCash;
     held.spins = client.roulette.balances;
     held.achievements = client.achievements.Keep();
+    // The level and parameters go into the record the character list shows,
+    // the rest of what the character grew to beside the goods.
+    const tal::practice::PracticeStatus::Kept grown = client.status.Keep();
+    held.statusPoints = grown.points;
+    held.jobLevel = grown.jobLevel;
+    held.baseExp = grown.baseExp;
+    held.jobExp = grown.jobExp;
+    held.skillPoints = client.skillTree.Points();
+    held.skillLevels = client.skillTree.KeptLevels();
+    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
+    for (size_t k = 0; k < client.status.parameters.size(); ++k)
+        client.character->stats[k] = static_cast<uint8_t>(client.status.parameters[k]);
+    if (StoredCharacter* stored = store_.FindCharacter(static_cast<uint32_t>(client.character->charId))) {
+        stored->record.baseLevel = client.character->baseLevel;
+        stored->record.stats = client.character->stats;
+    }
     store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
     SeedBank(client.accountId);
     store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));
@@ -2870,18 +2855,123 @@ std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) con
     return BuildAppearance(a);
 }
 
-int32_t PracticeServer::HitMonster(uint32_t gid) {
-    constexpr uint32_t kDamage = 7;
-    for (Actor& m : monsters_) {
-        if (m.gid != gid) continue;
-        // A practice monster falls and stands up whole at once: its last HP
-        // counts as felled for the hunting quests.
-        const bool fell = m.hp <= kDamage;
-        m.hp = fell ? m.maxHp : m.hp - kDamage;
-        ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
-        return fell ? m.info.job : 0;
+void PracticeServer::Attack(Client& client, uint32_t target, uint8_t action) {
+    if (action != tal::practice::kAttackOnce && action != tal::practice::kAttackHeld) return;
+    heldAttacks_.Release(client.accountId);
+    const bool hit = HitMonster(client, target, client.status.AttackDamage(), true);
+    if (hit && action == tal::practice::kAttackHeld && std::any_of(monsters_.begin(), monsters_.end(), [&](const Actor& m) {
+            return m.gid == target;
+        }))
+        heldAttacks_.Hold(client.accountId, target, Now());
+    // Every blow asked for counts for the strike achievement.
+    for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
+        Queue(client, update);
+}
+
+bool PracticeServer::HitMonster(Client& client, uint32_t gid, int damage, bool shown) {
+    auto m = std::find_if(monsters_.begin(), monsters_.end(), [gid](const Actor& a) { return a.gid == gid; });
+    if (m == monsters_.end()) return false;
+    const uint32_t now = Now();
+    if (shown) ToMap(tal::practice::BuildBlow(client.accountId, gid, damage, now), nullptr);
+    const bool fell = tal::practice::TakeBlow(m->hp, damage);
+    ToMap(BuildHpGauge(m->gid, m->hp, m->maxHp), nullptr);
+    // A monster under attack stands and takes it.
+    if (Before(m->nextMoveAt, now + tal::practice::kHeldStillMs)) m->nextMoveAt = now + tal::practice::kHeldStillMs;
+    if (!fell) return true;
+    const Actor felled = *m;
+    monsters_.erase(m);
+    fallen_.push_back(felled);
+    fallen_.back().returnsAt = now + tal::practice::kMonsterReturnMs;
+    heldAttacks_.ReleaseTarget(gid);
+    ToMap(BuildActorVanish(gid, 1), nullptr);
+    const tal::practice::FellReward reward = tal::practice::RewardOf(felled.info.level);
+    const int before = client.status.baseLevel;
+    for (const std::vector<uint8_t>& value : client.status.Gain(reward.base, reward.job)) Queue(client, value);
+    Queue(client, tal::practice::BuildGainLine(client.accountId, reward.base, reward.job));
+    if (client.status.baseLevel != before) TellLevel(client);
+    for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, felled.info.job))
+        Queue(client, count);
+    SaveHoldings(client);
+    return true;
+}
+
+void PracticeServer::DealHeldAttacks(uint32_t now) {
+    for (const auto& [attacker, target] : heldAttacks_.Due(now)) {
+        Client* client = OnMapClient(attacker);
+        if (!client || !client->ready || client->dead || !HitMonster(*client, target, client->status.AttackDamage(), true))
+            heldAttacks_.Release(attacker);
     }
-    return 0;
+}
+
+void PracticeServer::ReturnFallen(uint32_t now) {
+    bool returned = false;
+    for (auto it = fallen_.begin(); it != fallen_.end();) {
+        if (Before(now, it->returnsAt)) {
+            ++it;
+            continue;
+        }
+        Actor m = *it;
+        it = fallen_.erase(it);
+        m.gid = m.info.gid = tal::practice::ReturnedMonsterId(m.gid, options_.monsterCount);
+        m.hp = m.maxHp;
+        m.returnsAt = 0;
+        m.nextMoveAt = now + 1500;
+        monsters_.push_back(m);
+        ToMap(MonsterAppearance(m), nullptr);
+        returned = true;
+    }
+    if (returned)
+        std::sort(monsters_.begin(), monsters_.end(), [](const Actor& a, const Actor& b) { return a.gid < b.gid; });
+}
+
+// Every member of a shared party hears the list and the others' HP.
+void PracticeServer::TellParty(uint32_t leader) {
+    std::vector<PartyListMember> members;
+    for (auto& c : clients_)
+        if (c->ready && c->partyLeader == leader) {
+            PartyListMember m;
+            m.accountId = c->accountId;
+            m.charId = static_cast<uint32_t>(c->character->charId);
+            m.name = c->character->name;
+            m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
+            m.role = c->accountId == leader ? 0 : 1;
+            m.job = static_cast<uint16_t>(c->character->job);
+            m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
+            members.push_back(m);
+        }
+    const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
+    TellWebFacts();
+    for (auto& c : clients_)
+        if (c->ready && c->partyLeader == leader) {
+            Queue(*c, list);
+            for (auto& o : clients_)
+                if (o.get() != c.get() && o->ready && o->partyLeader == leader)
+                    Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
+                                                                o->character->maxHp,
+                                                                c->SpeaksOlderForms()));
+        }
+}
+
+std::vector<uint8_t> PracticeServer::OwnPartyList(const Client& client) const {
+    const CharacterRecord& r = *client.character;
+    PartyListMember self;
+    self.accountId = client.accountId;
+    self.charId = static_cast<uint32_t>(r.charId);
+    self.name = r.name;
+    self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
+    self.role = 0;
+    self.job = static_cast<uint16_t>(r.job);
+    self.baseLevel = static_cast<uint16_t>(r.baseLevel);
+    // The second map speaks the older form, without character ids.
+    return client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
+                                     : BuildPartyList(kPracticePartyName, {self});
+}
+
+void PracticeServer::TellLevel(Client& client) {
+    if (!client.character) return;
+    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
+    if (client.partyLeader != 0) return TellParty(client.partyLeader);
+    Queue(client, OwnPartyList(client));
 }
 
 void PracticeServer::Probe(Client& client, const Actor* monster) {
@@ -2915,6 +3005,7 @@ void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet
     if (notices.empty()) return;
     for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);
     Queue(client, PracticeSkills::StrikeCooldown());
+    HitMonster(client, target, PracticeSkills::kStrikeDamage, false);
 }
 
 bool PracticeServer::SaveStore() {
