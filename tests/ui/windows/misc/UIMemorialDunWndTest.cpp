@@ -144,7 +144,9 @@ TEST_F(UIMemorialDunWndTest, OnlyTheLeaderSeesAndUsesTheDestroyButton) {
             ASSERT_NE(w, nullptr);
             w->SendMsg(nullptr, M::kMsgRefresh);
             EXPECT_EQ(w->destroyButton->shown == 1, c.shown);
-            if (c.shown) EXPECT_EQ(std::pair(w->destroyButton->x, w->destroyButton->y), std::pair(41, 115));
+            if (c.shown) {
+                EXPECT_EQ(std::pair(w->destroyButton->x, w->destroyButton->y), std::pair(41, 115));
+            }
             sent.clear();
             w->SendMsg(nullptr, 6, M::kDestroyId);
             const std::vector<Sent> asked = c.leader ? std::vector<Sent>{{M::kModeDestroyMsg, 0}} : std::vector<Sent>{};
@@ -162,8 +164,9 @@ TEST_F(UIMemorialDunWndTest, EnterClosesOnlyTheVanishedState) {
             M* w = Open(state);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->okButton->shown == 1, state == 3);
-            if (state == 3)
+            if (state == 3) {
                 EXPECT_EQ(std::pair(w->okButton->x, w->okButton->y), std::pair((200 - 42) / 2, 150 - 30));
+            }
             w->SendMsg(nullptr, 0);
             Frame();
             EXPECT_EQ(Mgr().GetWindow(M::kWindowId) == nullptr, state == 3);
