@@ -1,4 +1,6 @@
 #include "PracticeServer.h"
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
 #include "PracticeWebTokens.h"
 #include "PracticeNoticeWords.h"
 #include "PracticeNaviWords.h"
@@ -129,8 +131,6 @@ constexpr uint32_t kPauseListenerMs = 100;
 constexpr uint16_t kReviveInPlaceRequest = 0x0292;  // 2 bytes
 constexpr uint16_t kQuitAnswerId = 0x018B;          // u16 result (4 bytes)
 
-enum class Stage { New, Account, Char, Map, Closing };
-
 bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
 uint32_t Earlier(uint32_t a, uint32_t b) { return Before(a, b) ? a : b; }
@@ -155,8 +155,6 @@ std::optional<CPacketIdSequence> FindAccountLogin(uint16_t raw) {
     return std::nullopt;
 }
 
-uint32_t Word(const uint8_t* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
-
 // A value nobody can work out from the ones seen before (the keypad's seeds).
 bool RandomWord(uint32_t& word) {
     uint8_t bytes[4];
@@ -172,113 +170,6 @@ void Log(const char* format, const char* detail) {
 }
 
 }  // namespace
-
-struct PracticeServer::Client {
-    ~Client() {
-        if (login) tal::SecureZero(login->password.data(), login->password.size());
-        if (keypad) tal::SecureZero(keypad->packet.data(), keypad->packet.size());
-    }
-    // The second map speaks the older forms of the packets that have two, as an older server would.
-    bool SpeaksOlderForms() const { return mapName == tal::tools::kSampleSecondMap; }
-    bool LoggedIn() const { return (stage == Stage::Char && accountId != 0) || (stage == Stage::Map && character); }
-    // When the connection's account login or keypad request is due to be checked; none waiting: empty.
-    std::optional<uint32_t> CheckDue() const {
-        if (login) return login->due;
-        if (keypad) return keypad->due;
-        return std::nullopt;
-    }
-
-    pf::SocketHandle socket = pf::kNoSocket;
-    std::vector<uint8_t> in, out;
-    Stage stage = Stage::New;
-    CPacketIdSequence sequence;
-    uint32_t source = 0;
-    // Before a login this stays the time of the connect: only a logged-in
-    // player's packets keep a connection alive.
-    uint32_t lastHeard = 0;
-    uint32_t accountId = 0;
-    uint32_t sessionId = 0;     // the first login id this connection showed
-    bool keepsSession = false;  // handed over to the next stage: its end is no logout
-    uint32_t closeAt = 0;       // closing: dropped then, unless the peer leaves first
-    // The connection's one account login, until its turn to be checked.
-    struct PendingLogin {
-        std::string account;
-        std::array<char, kPasswordField + 1> password{};
-        uint32_t due = 0;
-    };
-    std::optional<PendingLogin> login;
-    // A copy: the store may move its records while the player plays.
-    std::optional<CharacterRecord> character;
-    bool onMap = false;
-    bool ready = false;  // the map is loaded: it sees actors
-    int x = 0, y = 0;
-    std::string mapName;  // the practice map the player is on; empty: the first
-    PracticeItems items;  // the character's, for this connection
-    uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
-    bool dead = false;          // fallen: only a restart at the save point raises it
-    StoreSearchSession storeSearch;
-    MemorialSequence memorial;
-    tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
-    SecondPwdSession secondPwd;
-    // A keypad request waiting its turn among the checks, each a long hash;
-    // what the client sent after it waits behind it.
-    struct PendingKeypad {
-        std::vector<uint8_t> packet;
-        uint32_t due = 0;
-    };
-    std::optional<PendingKeypad> keypad;
-    tal::practice::PracticeStatus status;  // parameters, points, experience
-    tal::practice::ItemWindowSession itemWindows;
-    tal::practice::ScenarioMemory scenarios;  // the family scenarios' state between words
-    bool friendsTold = false;  // his friends heard him arrive
-    bool compactGuild = false;  // "!roster": the guild's members in the compact records
-    // What the item and deal words offered, until the client's choice.
-    tal::practice::CardSession cards;
-    tal::practice::MakingSession making;
-    tal::practice::ItemMergeSession merge;
-    tal::practice::DealWordSession dealWords;
-    tal::practice::PracticeStorage storage;
-    tal::practice::PracticeStall stall;  // the cart and the stall opened from it
-    tal::practice::RefineBench refineBench;  // the refiner's turns, the smith's open menu
-    tal::practice::PracticeCashShop cashShop;  // the account's balances and the limited stock
-    tal::practice::PracticeSwapSets swapSets;  // the prepared set the exchange wears
-    tal::practice::ItemBoxSession itemBoxes;
-    bool boxItemsGiven = false;  // after the book, at the first map entry
-    tal::practice::PracticeAchievements achievements;  // the character's states and claims
-    int16_t marshHunted = 1;  // the marsh quest's hopper count
-    tal::practice::PracticeRoulette roulette;  // the balances, the row and the last win
-    tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
-    tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
-    bool welcomed = false;  // the post's welcome mail came once
-    std::optional<tal::practice::WebFacts> webFacts;  // as last written for the web service
-    tal::practice::PracticeCaptcha captcha;  // the question put, the registration under way
-    tal::practice::PracticeLimitedTool limitedTool;  // the tool's entries by item id
-    uint32_t partyLeader = 0;  // the account leading the shared party joined; 0: a party of one
-    tal::practice::RecruitDesk recruitDesk;  // applications to this player's party, unanswered
-    tal::practice::EntryQueueSession entryQueue;
-    uint8_t questStep = 0;  // where the next "!quest" takes the ferry quest
-    tal::practice::EffectWalk effectWalk;  // where the next "!effects" goes on
-    // ---- chat rooms ----
-    // ---- whispers ----
-    // ---- party settings and emotions ----
-    tal::practice::PartyOptions partyOptions;  // of the player's party of one
-    // ---- companions and monster information ----
-    tal::practice::PetSession pet;
-    tal::practice::HomunSession homun;
-    tal::practice::MercenarySession merc;
-    // ---- the bank and the book ----
-    // Made with the bag: the character carries a book to read.
-    bool bookGiven = tal::practice::GivePracticeBook(items);
-    // ---- tips ----
-    // ---- replays ----
-};
-
-template <typename Out>
-void PracticeServer::DeliverOuts(const std::vector<Out>& outs) {
-    for (const Out& out : outs)
-        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-}
-
 
 PracticeServer::PracticeServer() = default;
 PracticeServer::~PracticeServer() { Stop(); }
@@ -992,6 +883,7 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }
+    if (const RequestHandler handler = MapRequestTable().Find(id)) return handler(*this, client, {packet, p, n, id});
     switch (id) {
         case kMapLoaded: {
             client.ready = true;
@@ -1722,30 +1614,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             }
             return;
         }
-        // The mailbox's close button: the box keeps nothing open on this side.
-        case tal::practice::PracticeMail::kClose:
-            return;
-        case tal::practice::PracticeMail::kOpen:
-        case tal::practice::PracticeMail::kRefresh:
-        case tal::practice::PracticeMail::kRead:
-        case tal::practice::PracticeMail::kTakeMoney:
-        case tal::practice::PracticeMail::kTakeItems:
-        case tal::practice::PracticeMail::kDelete:
-        case tal::practice::PracticeMail::kWrite:
-        case tal::practice::PracticeMail::kWriteEnd:
-        case tal::practice::PracticeMail::kCheck:
-        case tal::practice::PracticeMail::kAttach:
-        case tal::practice::PracticeMail::kDetach:
-        case tal::practice::PracticeMail::kSend: {
-            if (!client.ready) return;
-            const tal::practice::PracticeMail::Result done =
-                mail_.Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
-                             client.items, packet, MailPlayers(), client.SpeaksOlderForms());
-            if (done.bagChanged)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            return DeliverOuts(done.outs);
-        }
         case tal::practice::kNameRequest:
         case tal::practice::kCardRequest: {
             if (!client.ready) return;
@@ -1780,14 +1648,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         case tal::practice::kExpandedBarterClose:
             return;
         // ---- chat rooms ----
-        case PracticeChatRooms::kCreate:
-        case PracticeChatRooms::kJoin:
-        case PracticeChatRooms::kChange:
-        case PracticeChatRooms::kRole:
-        case PracticeChatRooms::kKick:
-        case PracticeChatRooms::kLeave:
-            if (!client.ready) return;
-            return DeliverOuts(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
         // ---- whispers ----
         // ---- party settings and emotions ----
         case tal::practice::kPartyOptionRequest:
@@ -2164,13 +2024,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             if (client.ready && tal::practice::PracticeAttendance::IsOpenRequest(p, static_cast<size_t>(n)))
                 Queue(client, client.attendance.Notice(tal::practice::PracticeAttendance::DayOf(std::time(nullptr))));
             return;
-        case PracticeBooking::kRegister:
-        case PracticeBooking::kSearch:
-        case PracticeBooking::kWithdraw:
-        case PracticeBooking::kJobUpdate:
-            if (!client.ready) return;
-            return DeliverBooking(client, booking_.Handle(client.accountId, client.character->name, packet,
-                                                          static_cast<int32_t>(std::time(nullptr))));
         case kQuitRequest: {
             // The answer (0: granted) goes out before the connection ends.
             tal::ByteWriter answer;
@@ -2180,14 +2033,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
             Flush(client);
             return Drop(client, "quit");
         }
-        case PracticeTrade::kAsk:
-        case PracticeTrade::kAnswer:
-        case PracticeTrade::kAdd:
-        case PracticeTrade::kLock:
-        case PracticeTrade::kCancel:
-        case PracticeTrade::kCommit:
-            if (!client.ready) return;
-            return DeliverTrade(trade_.Handle(client.accountId, packet, TradePlayers()));
         // Nothing in a practice bag revives in place.
         case kReviveInPlaceRequest:
             return;

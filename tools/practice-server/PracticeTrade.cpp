@@ -1,5 +1,8 @@
 #include "PracticeTrade.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -164,6 +167,22 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
     default:
         return {};
     }
+}
+
+// ---- The trade requests of a player on the map ----
+namespace {
+
+void TradeRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    server.DeliverTrade(server.Trade().Handle(client.accountId, r.packet, server.TradePlayers()));
+}
+
+}  // namespace
+
+void AddTradeRequests(RequestTable& table) {
+    table.Add({PracticeTrade::kAsk, PracticeTrade::kAnswer, PracticeTrade::kAdd, PracticeTrade::kLock,
+               PracticeTrade::kCancel, PracticeTrade::kCommit},
+              TradeRequest);
 }
 
 }  // namespace tal::practice
