@@ -1,9 +1,14 @@
 #include "PracticePlacedShop.h"
 
+#include "PracticeClient.h"
+#include "PracticeOlderShopForms.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -276,3 +281,54 @@ void ReturnGoods(PlacedShop& shop, PracticeItems& ownerBag) {
 }
 
 }  // namespace tal::practice::placed
+
+namespace tal::practice {
+
+// ---- The placed shops' requests of a player on the map ----
+namespace {
+
+void PlacedShopOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || !client.character) return;
+    return server.OpenPlacedShop(client, r.id, r.p, r.n);
+}
+
+// Nothing was set on the map yet.
+void PlacedShopCancel(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+void PlacedShopClose(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    return server.CloseOwnPlacedShop(client, r.p, r.n);
+}
+
+void PlacedShopSale(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || r.n < 12 || !client.character) return;
+    placed::PlacedShop* shop = server.PlacedShopById(Word(r.p + 4));
+    if (!shop || shop->ownerAccount == client.accountId) return;
+    PracticeServer::Client* owner = server.OnMapClient(shop->ownerAccount);
+    if (!owner) return;
+    const placed::SaleAnswer sale = placed::SellTo(*shop, client.items, client.items.money, &owner->items,
+                                                   owner->items.money, static_cast<uint32_t>(client.character->charId),
+                                                   static_cast<uint32_t>(std::time(nullptr)), r.p, r.n);
+    if (!sale.done) return server.Queue(client, placed::List(*shop));
+    for (PracticeServer::Client* side : {&client, owner}) {
+        for (const std::vector<uint8_t>& list : side->items.InventoryLists()) server.Queue(*side, list);
+        server.Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
+    }
+    // The owner's log takes each line; the owner's list shows the florin left.
+    const bool older = owner->SpeaksOlderForms();
+    for (const std::vector<uint8_t>& bought : sale.bought)
+        server.Queue(*owner, older ? older::SaleNotice(bought) : bought);
+    if (shop->Empty()) return server.ClosePlacedShop(shop->id);
+    server.Queue(*owner, placed::OwnList(*shop));
+}
+
+}  // namespace
+
+void AddPlacedShopRequests(RequestTable& table) {
+    table.Add({placed::kOpenVending, placed::kOpenBuying}, PlacedShopOpen);
+    table.Add({placed::kCancelVending, placed::kCancelBuying}, PlacedShopCancel);
+    table.Add(placed::kCloseShop, PlacedShopClose);
+    table.Add(placed::kSellToBuying, PlacedShopSale);
+}
+
+}  // namespace tal::practice

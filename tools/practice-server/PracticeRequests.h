@@ -57,6 +57,24 @@ inline uint32_t Word(const uint8_t* b) {
 }
 
 // The families, each beside its own code.
+void AddStorageRequests(RequestTable& table);         // PracticeStorage.cpp
+void AddMerchantRequests(RequestTable& table);        // PracticeMerchant.cpp
+void AddVendingRequests(RequestTable& table);         // PracticeVending.cpp
+void AddPlacedShopRequests(RequestTable& table);      // PracticePlacedShop.cpp
+void AddBarterRequests(RequestTable& table);          // PracticeBarter.cpp
+void AddRefineRequests(RequestTable& table);          // PracticeRefine.cpp
+void AddCashShopRequests(RequestTable& table);        // PracticeCashShop.cpp
+void AddSwapSetRequests(RequestTable& table);         // PracticeSwapSets.cpp
+void AddStylistRequests(RequestTable& table);         // PracticeStylist.cpp
+void AddItemBoxRequests(RequestTable& table);         // PracticeItemBoxes.cpp
+void AddAchievementRequests(RequestTable& table);     // PracticeAchievements.cpp
+void AddRouletteRequests(RequestTable& table);        // PracticeRoulette.cpp
+void AddAttendanceRequests(RequestTable& table);      // PracticeAttendance.cpp
+void AddCaptchaRequests(RequestTable& table);         // PracticeCaptcha.cpp
+void AddNaviRequests(RequestTable& table);            // PracticeNaviWords.cpp
+void AddNoticeRequests(RequestTable& table);          // PracticeNoticeWords.cpp
+void AddEntryQueueRequests(RequestTable& table);      // PracticeEntryQueue.cpp
+void AddLimitedToolRequests(RequestTable& table);     // PracticeLimitedTool.cpp
 void AddMailRequests(RequestTable& table);            // PracticeMail.cpp
 void AddChatRoomRequests(RequestTable& table);        // PracticeChatRooms.cpp
 void AddBookingRequests(RequestTable& table);         // PracticeBooking.cpp

@@ -183,7 +183,31 @@ std::vector<uint8_t> Said(const std::string& name, const std::string& line) {
 
 TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
     const uint32_t secondAccount = second.accountId;
+    const std::string firstName = "Ressa Vale";
     const std::vector<Row> rows = {
+        {"storage",
+         {{kFirst, Request(0x0090).U32(tal::practice::kStorageKeeperGid).U8(1).Bytes()},
+          {kFirst, Request(0x0193).Bytes()}},
+         kFirst, 0x00F8},
+        {"merchant", {{kFirst, Request(0x00C5).U32(tal::practice::kMerchantGid).U8(0).Bytes()}}, kFirst, 0x00C6},
+        {"vending",
+         {{kFirst, Request(0x01B2).Text("Lamps and wicks", 80).U8(1).U16(999).U16(1).U32(10).Bytes()}},
+         kFirst, 0x0A28},
+        {"placed shop", {{kFirst, Request(0x0A7F).Text("", 84).Bytes()}}, kFirst, 0x0A81},
+        {"barter", {{kFirst, Request(0x0B0F).U32(2205).U32(1).U16(0).U32(1).Bytes()}}, kFirst, 0x0B09},
+        {"refine", {{kFirst, Request(0x0AA1).U16(999).Bytes()}}, kFirst, 0x0AA2},
+        {"cash shop", {{kFirst, Request(0x0B4C).Bytes()}}, kFirst, 0x0B4D},
+        {"swap set", {{kFirst, Request(0x0A99).U16(99).Bytes()}}, kFirst, 0x0A9A},
+        {"stylist", {{kFirst, Request(0x0AFC).Bytes()}}, kFirst, 0x0A47},
+        {"item box", {{kFirst, Request(0x0A4F).U16(999).U16(1).Bytes()}}, kFirst, 0x0A50},
+        {"achievement", {{kFirst, Request(0x0A25).U32(1).Bytes()}}, kFirst, 0x0A26},
+        {"roulette", {{kFirst, Request(0x0A19).Bytes()}}, kFirst, 0x0A1A},
+        {"attendance", {{kFirst, Request(0x0AEF).Bytes()}}, kFirst, 0x0AF0},
+        {"captcha", {{kFirst, Request(0x0A52).Bytes()}}, kFirst, 0x0A53},
+        {"navi", {{kFirst, Request(0x019F).U32(20001).Bytes()}}, kFirst, 0x01A0},
+        {"notice", {{kFirst, Said(firstName, "!feel 1")}, {kFirst, Request(0x0254).U8(1).Bytes()}}, kFirst, 0x020E},
+        {"entry queue", {{kFirst, Request(0x08D7).Text("Ember Trial", 24).Bytes()}}, kFirst, 0x08D8},
+        {"limited tool", {{kFirst, Request(0x0B51).Bytes()}}, kFirst, 0x0B52},
         {"mail", {{kFirst, Request(0x0AC0).Bytes()}}, kFirst, 0x0AC2},
         {"chat room", {{kFirst, Request(0x00D5).U16(5).U8(1).Text("", 8).Text("Lantern readers", 16).Bytes()}},
          kFirst, 0x00D6},
