@@ -57,10 +57,16 @@ inline uint32_t Word(const uint8_t* b) {
 }
 
 // The families, each beside its own code.
+void AddMapRequests(RequestTable& table);             // PracticeMapRequests.cpp
+void AddChatRequests(RequestTable& table);            // PracticeChatWords.cpp
+void AddWhisperRequests(RequestTable& table);         // PracticeWhispers.cpp
+void AddShortcutRequests(RequestTable& table);        // PracticeShortcuts.cpp
+void AddEmblemRequests(RequestTable& table);          // PracticeEmblems.cpp
 void AddStorageRequests(RequestTable& table);         // PracticeStorage.cpp
 void AddMerchantRequests(RequestTable& table);        // PracticeMerchant.cpp
 void AddVendingRequests(RequestTable& table);         // PracticeVending.cpp
 void AddPlacedShopRequests(RequestTable& table);      // PracticePlacedShop.cpp
+void AddOlderShopRequests(RequestTable& table);       // PracticeOlderShopForms.cpp
 void AddBarterRequests(RequestTable& table);          // PracticeBarter.cpp
 void AddRefineRequests(RequestTable& table);          // PracticeRefine.cpp
 void AddCashShopRequests(RequestTable& table);        // PracticeCashShop.cpp
@@ -75,9 +81,35 @@ void AddNaviRequests(RequestTable& table);            // PracticeNaviWords.cpp
 void AddNoticeRequests(RequestTable& table);          // PracticeNoticeWords.cpp
 void AddEntryQueueRequests(RequestTable& table);      // PracticeEntryQueue.cpp
 void AddLimitedToolRequests(RequestTable& table);     // PracticeLimitedTool.cpp
+void AddGuildRequests(RequestTable& table);           // PracticeGuild.cpp
+void AddGuildInfoRequests(RequestTable& table);       // PracticeGuildInfo.cpp
+void AddSkillTreeRequests(RequestTable& table);       // PracticeSkillTree.cpp
+void AddPartyRequests(RequestTable& table);           // PracticeParty.cpp
+void AddPartySettingRequests(RequestTable& table);    // PracticePartySettings.cpp
+void AddRecruitRequests(RequestTable& table);         // PracticeRecruit.cpp
+void AddFriendRequests(RequestTable& table);          // PracticeFriends.cpp
 void AddMailRequests(RequestTable& table);            // PracticeMail.cpp
+void AddNameRequests(RequestTable& table);            // PracticeNames.cpp
 void AddChatRoomRequests(RequestTable& table);        // PracticeChatRooms.cpp
+void AddCompanionRequests(RequestTable& table);       // PracticeCompanion.cpp
+void AddHomunRequests(RequestTable& table);           // PracticeHomun.cpp
+void AddBankRequests(RequestTable& table);            // PracticeBank.cpp
+void AddEquipRequests(RequestTable& table);           // PracticeEquip.cpp
+void AddItemRequests(RequestTable& table);            // PracticeItems.cpp
+void AddItemResultRequests(RequestTable& table);      // PracticeItemResults.cpp
+void AddMakingRequests(RequestTable& table);          // PracticeMakingLists.cpp
+void AddItemMergeRequests(RequestTable& table);       // PracticeItemMerge.cpp
+void AddDealRequests(RequestTable& table);            // PracticeDealWords.cpp
+void AddItemWindowRequests(RequestTable& table);      // PracticeItemWindows.cpp
+void AddSocialRequests(RequestTable& table);          // PracticeSocialWords.cpp
 void AddBookingRequests(RequestTable& table);         // PracticeBooking.cpp
 void AddTradeRequests(RequestTable& table);           // PracticeTrade.cpp
+void AddSkillUseRequests(RequestTable& table);        // PracticeSkillUse.cpp
+void AddStoreRequests(RequestTable& table);           // PracticeStores.cpp
+void AddMemorialRequests(RequestTable& table);        // PracticeMemorial.cpp
+void AddCharacterRequests(RequestTable& table);       // PracticeCharacters.cpp
+void AddNpcRequests(RequestTable& table);             // PracticeNpc.cpp
+void AddStatusRequests(RequestTable& table);          // PracticeStatus.cpp
+void AddChanceRequests(RequestTable& table);          // PracticeChance.cpp
 
 }  // namespace tal::practice

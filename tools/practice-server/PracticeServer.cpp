@@ -111,7 +111,6 @@ constexpr size_t kAccountLoginSize = 55;
 constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
-constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's trip (22 bytes)
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
@@ -119,7 +118,6 @@ constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait f
 // this of its arrival, still inside the client's 30 s wait for the answer.
 constexpr uint32_t kMaxLoginWaitMs = 20000;
 static_assert(kMaxLoginWaitMs >= kMaxLoginDelayMs, "a failure's own wait is never cut short");
-constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
 // Past this many failures a name's guesses are refused unchecked until its
 // failures are forgotten; the launcher's token still logs its owner in.
@@ -128,8 +126,6 @@ constexpr size_t kQueuedPerName = 4;  // logins of one name waiting their checks
 constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
-constexpr uint16_t kReviveInPlaceRequest = 0x0292;  // 2 bytes
-constexpr uint16_t kQuitAnswerId = 0x018B;          // u16 result (4 bytes)
 
 bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
@@ -883,912 +879,187 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }
-    if (const RequestHandler handler = MapRequestTable().Find(id)) return handler(*this, client, {packet, p, n, id});
-    switch (id) {
-        case kMapLoaded: {
-            client.ready = true;
-            const CharacterRecord& r = *client.character;
-            Queue(client, BuildStatusValue(5, r.hp));
-            Queue(client, BuildStatusValue(6, r.maxHp));
-            Queue(client, BuildStatusValue(7, r.sp));
-            Queue(client, BuildStatusValue(8, r.maxSp));
-            Queue(client, BuildStatusValue(11, client.status.baseLevel));
-            client.status.olderForms = client.SpeaksOlderForms();
-            for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
-            // A party of one: the player leads it.
-            PartyListMember self;
-            self.accountId = client.accountId;
-            self.charId = static_cast<uint32_t>(r.charId);
-            self.name = r.name;
-            self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
-            self.role = 0;
-            self.job = static_cast<uint16_t>(r.job);
-            self.baseLevel = static_cast<uint16_t>(r.baseLevel);
-            // The second map speaks the older form, without character ids.
-            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
-                                                    : BuildPartyList(kPracticePartyName, {self}));
-            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
-                                       client.status.baseLevel}));
-            // The list marks every friend off line: those here are told on line
-            // after it. The friends see him come once a connection, not at each
-            // change of map.
-            Queue(client, friends_.List(static_cast<uint32_t>(r.charId)));
-            for (const tal::practice::PracticeFriends::Friend& f : friends_.FriendsOf(static_cast<uint32_t>(r.charId)))
-                if (const Client* there = OnMapClient(f.ids.accountId);
-                    there && there->character && static_cast<uint32_t>(there->character->charId) == f.ids.characterId)
-                    Queue(client, tal::practice::PracticeFriends::StateNotice(f, tal::practice::kFriendOnLine));
-            if (!std::exchange(client.friendsTold, true))
-                DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(r.charId)}, r.name},
-                                          tal::practice::kFriendOnLine));
-            TellWebFacts();
-            Queue(client, PracticeSkills::SkillList());
-            // The map's spring greets every arrival with the HP it holds, in green.
-            Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
-            ActorInfo npc = npc_.info;
-            npc.x = npc_.x, npc.y = npc_.y;
-            Queue(client, BuildActorStand(npc));
-            ActorInfo portal = portal_.info;
-            portal.x = portal_.x, portal.y = portal_.y;
-            Queue(client, BuildActorStand(portal));
-            for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
-            ActorInfo wanderer = wanderer_.info;
-            wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;
-            Queue(client, BuildActorStand(wanderer));
-            Queue(client, BuildActorStand(tradeBot_.Appearance()));
-            Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            for (auto& other : clients_) {
-                if (other.get() == &client || !other->onMap || !other->ready) continue;
-                ActorInfo info;
-                info.gid = other->accountId;
-                info.job = other->character->job;
-                info.hairStyle = other->character->hairStyle;
-                info.sex = other->character->sex;
-                info.name = other->character->name;
-                info.x = other->x, info.y = other->y;
-                Queue(client, BuildActorStand(info));
-                // And the newcomer to the others.
-                ActorInfo self;
-                self.gid = client.accountId;
-                self.job = r.job;
-                self.hairStyle = r.hairStyle;
-                self.sex = r.sex;
-                self.name = r.name;
-                self.x = client.x, self.y = client.y;
-                Queue(*other, BuildActorStand(self));
-            }
-            StartEntryStatus(client);
-            if (options_.welcome) Queue(client, WelcomeLine(r.name));
-            // The bar as the account left it, then the slots may be used.
-            const AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
-            Queue(client, BuildShortcutList(0, held));
-            Queue(client, BuildShortcutList(1, held));
-            Queue(client, BuildBare(kSlotsReady));
-            // The second map's server hands its own emblem image to the members.
-            if (client.SpeaksOlderForms() && InPracticeGuild(client))
-                if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
-                    Queue(client, emblem);
-            // The emblems of the guild's members in sight; a member's own to the others.
-            if (tal::practice::PracticeEmblemVersion() > 0) {
-                for (const auto& other : clients_)
-                    if (other->onMap && InPracticeGuild(*other))
-                        Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
-                if (InPracticeGuild(client)) ToMap(tal::practice::BuildActorGuildEmblem(client.accountId), &client);
-            }
-            {
-                ActorInfo keeper = npc_.info;
-                keeper.gid = tal::practice::kStorageKeeperGid;
-                keeper.name = tal::practice::kStorageKeeperName;
-                keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
-                Queue(client, BuildActorStand(keeper));
-            }
-            {
-                ActorInfo merchant = npc_.info;
-                merchant.gid = tal::practice::kMerchantGid;
-                merchant.name = tal::practice::kMerchantName;
-                merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
-                Queue(client, BuildActorStand(merchant));
-                merchant.gid = tal::practice::kParaKeeperGid;
-                merchant.name = tal::practice::kParaKeeperName;
-                merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
-                Queue(client, BuildActorStand(merchant));
-            }
-            Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
-            for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
-                Queue(client, bytes);
-            for (const auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->stall.open)
-                    Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
-            for (const tal::practice::placed::PlacedShop& shop : placedShops_) {
-                Queue(client, BuildActorStand(tal::practice::placed::ShopActor(shop, tal::tools::kSampleNpc.job)));
-                Queue(client, tal::practice::placed::Sign(shop));
-            }
-            for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
-            Queue(client, tal::practice::BuildHomunSkillList());
-            Queue(client, tal::practice::BuildMercenarySkillList());
-            for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));
-            Queue(client, client.swapSets.List());
-            Queue(client, BuildActorStand(tal::practice::Stylist()));
-            if (!client.boxItemsGiven) {
-                client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            }
-            for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
-                Queue(client, update);
-            client.marshHunted = 1;  // what the list below says
-            for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
-            {
-                // The badge shows at once; the calendar opens while today is not checked.
-                const int64_t now = static_cast<int64_t>(std::time(nullptr));
-                client.attendance.EnterMap(now);
-                Queue(client, client.attendance.Mileage(now));
-                const int64_t today = tal::practice::PracticeAttendance::DayOf(now);
-                if (!client.attendance.CheckedOn(today)) Queue(client, client.attendance.Notice(today));
-            }
-            if (InPracticeGuild(client)) {
-                Queue(client, tal::practice::BuildGuildSkillList());
-                Queue(client, tal::practice::BuildGuildCastleList());
-            }
-            if (!client.scenarios.leftClan) {
-                Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
-                Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
-            }
-            {
-                const bool unread =
-                    mail_.Welcome(static_cast<uint32_t>(client.character->charId), !client.welcomed);
-                if (!client.welcomed) {
-                    client.welcomed = true;
-                    SaveHoldings(client);
-                }
-                if (unread) Queue(client, tal::practice::PracticeMail::NewMailNotice());
-                Queue(client, tal::practice::PracticeMail::CountNotice(
-                                  client.accountId, mail_.MailCount(static_cast<uint32_t>(client.character->charId))));
-            }
-            Queue(client, tal::practice::BuildQuestList(client.SpeaksOlderForms()));
-            Queue(client, tal::practice::BuildQuestProgress(1, client.SpeaksOlderForms()));
-            if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
-            // ---- chat rooms at entry ----
-            for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
-            // ---- whispers at entry ----
-            if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
-            // ---- party settings and emotions at entry ----
-            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
-            // ---- companions and monster information at entry ----
-            for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
-            Queue(client, tal::practice::BuildHomunStatus(client.homun));
-            if (client.merc.contractEnd == 0) client.merc.contractEnd = static_cast<int32_t>(pf::TimeNow() + 1800);
-            Queue(client, tal::practice::BuildMercenaryStatus(client.merc));
-            // ---- the bank and the book at entry ----
-            // ---- tips at entry ----
-            // ---- replays at entry ----
-            return;
-        }
-        case kShortcutSlotRequest:
-        case kShortcutPageRequest: {
-            if (!client.ready) return;
-            AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
-            const AccountShortcuts before = held;
-            const bool changed = id == kShortcutSlotRequest ? ApplyShortcutSlot(held, packet) : ApplyShortcutPage(held, packet);
-            // A change that cannot be kept is not kept in memory either.
-            if (changed && !SaveStore()) held = before;
-            return;
-        }
-        case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
-        case tal::practice::kEmblemUploaded: {
-            // Only a member changes the guild's emblem, and it shows over the members alone.
-            if (!client.ready || !InPracticeGuild(client) || !tal::practice::TakeEmblemUpload(p, n)) return;
-            return TellGuildEmblems();
-        }
-        case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:
-        case 0x0168: case 0x016B: case 0x016E: case 0x0170: case 0x0172: case 0x0180: case 0x0183: {
-            if (!client.ready) return;
-            std::vector<tal::practice::GuildPlayer> onMap;
-            for (const auto& other : clients_)
-                if (other->onMap && other->ready && other->character)
-                    onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, other->character->job, other->status.baseLevel});
-            const auto self = std::find_if(onMap.begin(), onMap.end(),
-                                           [&](const auto& g) { return g.accountId == client.accountId; });
-            if (self == onMap.end()) return;
-            auto find = [&](uint32_t account) -> const tal::practice::GuildPlayer* {
-                for (const auto& g : onMap)
-                    if (g.accountId == account) return &g;
-                return nullptr;
-            };
-            const bool wasMember = InPracticeGuild(client);
-            DeliverOuts(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
-            TellWebFacts();
-            // A new member of the practice guild learns its skills and castles.
-            if (!wasMember && InPracticeGuild(client)) {
-                Queue(client, tal::practice::BuildGuildSkillList());
-                Queue(client, tal::practice::BuildGuildCastleList());
-            }
-            return;
-        }
-        case tal::practice::kSkillUpRequest: {
-            if (!client.ready) return;
-            if (tal::practice::PracticeSkillTree::IsOwnRaise(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : client.skillTree.Raise(p, static_cast<size_t>(n)))
-                    Queue(client, out);
-                return;
-            }
-            if (!InPracticeGuild(client)) return;
-            const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
-            if (!list.empty()) ToGuild(tal::practice::kPracticeGuildId, list);
-            return;
-        }
-        case tal::practice::kCastleEnterRequest:
-        case tal::practice::kCastleTeleportRequest:
-            // Both lead to the castle's gate: the practice map's warp cell.
-            if (client.ready && InPracticeGuild(client) && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
-                client.mapName = options_.mapName;
-                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
-            }
-            return;
-        case tal::practice::kPartyInviteAnswer:
-        case tal::practice::kPartyLeaveRequest:
-        case tal::practice::kPartyLeaderRequest: {
-            if (!client.ready) return;
-            // Every member of a shared party hears the list and the others' HP.
-            auto tellParty = [this](uint32_t leader) {
-                std::vector<PartyListMember> members;
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        PartyListMember m;
-                        m.accountId = c->accountId;
-                        m.charId = static_cast<uint32_t>(c->character->charId);
-                        m.name = c->character->name;
-                        m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
-                        m.role = c->accountId == leader ? 0 : 1;
-                        m.job = static_cast<uint16_t>(c->character->job);
-                        m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
-                        members.push_back(m);
-                    }
-                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
-                TellWebFacts();
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        Queue(*c, list);
-                        for (auto& o : clients_)
-                            if (o.get() != c.get() && o->ready && o->partyLeader == leader)
-                                Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
-                                                                            o->character->maxHp,
-                                                                            c->SpeaksOlderForms()));
-                    }
-            };
-            if (id == tal::practice::kPartyInviteAnswer) {
-                uint32_t partyId = 0;
-                bool accepted = false;
-                if (!tal::practice::ReadPartyInviteAnswer(p, n, partyId, accepted) || !accepted) return;
-                for (auto& host : clients_)
-                    if (host.get() != &client && host->ready && host->accountId == partyId) {
-                        if (host->partyLeader == 0) host->partyLeader = host->accountId;
-                        client.partyLeader = host->partyLeader;
-                        return tellParty(client.partyLeader);
-                    }
-                return;
-            }
-            const uint32_t leader = client.partyLeader;
-            if (leader == 0) return;
-            if (id == tal::practice::kPartyLeaderRequest) {
-                uint32_t heir = 0;
-                if (!tal::practice::ReadPartyAccount(p, n, heir) || client.accountId != leader) return;
-                bool member = false;
-                for (auto& c : clients_) member = member || (c->partyLeader == leader && c->accountId == heir);
-                if (!member) return;
-                // The members hear of the hand-over, then get the list it changed.
-                for (auto& c : clients_)
-                    if (c->partyLeader == leader) {
-                        c->partyLeader = heir;
-                        if (c->ready) Queue(*c, tal::practice::BuildPartyLeaderChanged(leader, heir));
-                    }
-                return tellParty(heir);
-            }
-            // Leaving: the rest keep the party, led by the first of them when the leader went.
-            client.partyLeader = 0;
-            TellWebFacts();
-            Queue(client, tal::practice::BuildPartyMemberLeft(client.accountId));
-            uint32_t next = 0;
-            for (auto& c : clients_)
-                if (c->partyLeader == leader) {
-                    Queue(*c, tal::practice::BuildPartyMemberLeft(client.accountId));
-                    if (next == 0) next = leader == client.accountId ? c->accountId : leader;
-                }
-            if (next == 0) return;
-            for (auto& c : clients_)
-                if (c->partyLeader == leader) c->partyLeader = next;
-            return tellParty(next);
-        }
-        case tal::practice::kFriendRequest:
-        case tal::practice::kFriendAnswer:
-        case tal::practice::kFriendDelete: {
-            if (!client.ready) return;
-            const tal::practice::FriendIds self{client.accountId, static_cast<uint32_t>(client.character->charId)};
-            if (id == tal::practice::kFriendRequest) {
-                std::string name;
-                if (!tal::practice::ReadFriendRequest(p, n, name)) return;
-                for (auto& other : clients_)
-                    if (other.get() != &client && other->ready && other->character->name == name) {
-                        friends_.Ask(other->accountId, self);
-                        return Queue(*other, tal::practice::BuildFriendAsked(self, client.character->name));
-                    }
-                return;
-            }
-            tal::practice::FriendIds other;
-            bool accepted = true;
-            if (id == tal::practice::kFriendAnswer ? !tal::practice::ReadFriendAnswer(p, n, other, accepted)
-                                                   : !tal::practice::ReadFriendIds(p, n, other))
-                return;
-            for (auto& c : clients_) {
-                if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
-                if (id == tal::practice::kFriendDelete) {
-                    friends_.Part(self.characterId, other.characterId);
-                    Queue(client, tal::practice::BuildFriendRemoved(other));
-                    return Queue(*c, tal::practice::BuildFriendRemoved(self));
-                }
-                // Only the one who asked is befriended, by his own character.
-                if (!friends_.Answer({self, client.character->name}, {other, c->character->name}, accepted)) return;
-                Queue(client, tal::practice::BuildFriendAdded(other, c->character->name));
-                return Queue(*c, tal::practice::BuildFriendAdded(self, client.character->name));
-            }
-            // A friend who is not on line still goes from the player's own list.
-            if (id == tal::practice::kFriendDelete) {
-                friends_.Part(self.characterId, other.characterId);
-                Queue(client, tal::practice::BuildFriendRemoved(other));
-            }
-            return;
-        }
-        case tal::practice::kPartyApply: {
-            uint32_t leaderChar = 0, leaderAccount = 0;
-            if (!client.ready || !tal::practice::ReadPartyApplication(p, n, leaderChar, leaderAccount)) return;
-            if (leaderAccount == client.accountId) return;
-            const CharacterRecord& me = *client.character;
-            const tal::practice::Applicant applicant{client.accountId, static_cast<uint32_t>(me.charId), me.name,
-                                                     static_cast<uint16_t>(client.status.baseLevel),
-                                                     static_cast<uint16_t>(me.job)};
-            for (auto& other : clients_)
-                if (other->onMap && other->ready && other->accountId == leaderAccount &&
-                    static_cast<uint32_t>(other->character->charId) == leaderChar &&
-                    other->recruitDesk.Add(applicant))
-                    return Queue(*other, tal::practice::BuildJoinRequest(applicant));
-            return;
-        }
-        case tal::practice::kPartyJoinAnswer: {
-            uint32_t charId = 0, accountId = 0;
-            bool accepted = false;
-            tal::practice::Applicant applicant;
-            if (!client.ready || !tal::practice::ReadJoinAnswer(p, n, charId, accountId, accepted)) return;
-            // Only an application this leader holds can be answered.
-            if (!client.recruitDesk.Take(accountId, charId, applicant) || !accepted) return;
-            for (auto& other : clients_) {
-                if (!other->onMap || !other->ready || other->accountId != applicant.accountId) continue;
-                std::vector<PartyListMember> members(2);
-                for (int i = 0; i < 2; ++i) {
-                    const Client& who = i == 0 ? client : *other;
-                    PartyListMember& m = members[static_cast<size_t>(i)];
-                    m.accountId = who.accountId;
-                    m.charId = static_cast<uint32_t>(who.character->charId);
-                    m.name = who.character->name;
-                    m.mapName = options_.mapName + ".gat";
-                    m.role = i == 0 ? 0 : 1;
-                    m.job = static_cast<uint16_t>(who.character->job);
-                    m.baseLevel = static_cast<uint16_t>(who.status.baseLevel);
-                }
-                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
-                Queue(client, list);
-                return Queue(*other, list);
-            }
-            return;
-        }
-        case tal::practice::kNameRequest:
-        case tal::practice::kCardRequest: {
-            if (!client.ready) return;
-            std::vector<tal::practice::KnownPlayer> known;
-            for (const auto& other : clients_)
-                if (other->onMap && other->character)
-                    known.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, "", 0});
-            // The guild lists members by character id alone, those off line too.
-            if (client.character)
-                for (const tal::practice::GuildPlayer& m :
-                     guilds_.MembersOf(static_cast<uint32_t>(client.character->charId)))
-                    known.push_back({m.accountId, m.charId, m.name, "", 0});
-            // The trading bot speaks for the traders' guild.
-            known.push_back({tal::practice::PracticeTradeBot::kGid, 0, tal::practice::PracticeTradeBot::Name(),
-                             tal::practice::kTradeBotGroupLine, tal::practice::kTradeBotGroupIcon});
-            const bool older = client.SpeaksOlderForms();
-            const std::vector<uint8_t> answer = id == tal::practice::kNameRequest
-                                                    ? tal::practice::AnswerNameRequest(p, n, known, older)
-                                                    : tal::practice::AnswerCardRequest(p, n, known, older);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        // ---- chat rooms ----
-        // ---- whispers ----
-        // ---- party settings and emotions ----
-        case tal::practice::kPartyOptionRequest:
-        case tal::practice::kPartyFormRequest:
-            // The player already leads a party of one: forming again only sets its item options.
-            if (!client.ready || !tal::practice::ReadPartyOptionChange(p, n, client.partyOptions)) return;
-            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions, client.SpeaksOlderForms()));
-        case tal::practice::kEmotionRequest: {
-            uint8_t emotion = 0;
-            if (!client.ready || !tal::practice::ReadEmotionRequest(p, n, emotion)) return;
-            const std::vector<uint8_t> shown = tal::practice::BuildEmotionNotice(client.accountId, emotion);
-            for (auto& other : clients_)
-                if (other->onMap && other->ready && other->mapName == client.mapName) Queue(*other, shown);
-            return;
-        }
-        case tal::practice::kPartyInviteRequest: {
-            std::string name;
-            if (!client.ready || !tal::practice::ReadPartyInvite(p, n, name)) return;
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
-                    return Queue(*other, tal::practice::BuildPartyInvitation(
-                                             client.accountId, kPracticePartyName,
-                                             other->SpeaksOlderForms()));
-            return;
-        }
-        // ---- companions and monster information ----
-        case tal::practice::kPetCommandRequest:
-        case tal::practice::kPetNameRequest:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerPetRequest(client.pet, p, n))
-                Queue(client, bytes);
-            return;
-        case tal::practice::kHomunCommandRequest:
-        case tal::practice::kHomunNameRequest:
-        case tal::practice::kMercenaryCommandRequest:
-            if (!client.ready) return;
-            if (tal::practice::PracticeAttendance::IsMileageRequest(p, static_cast<size_t>(n)))
-                return Queue(client, client.attendance.Mileage(static_cast<int64_t>(std::time(nullptr))));
-            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerHomunRequest(client.homun, client.merc, p, n))
-                Queue(client, bytes);
-            return;
-        // ---- the bank and the book ----
-        case kBankOpenRequest:
-            if (!client.ready) return;
-            SeedBank(client.accountId);
-            return Queue(client, bank_.Open(client.accountId));
-        case tal::practice::kBankDepositRequest:
-        case tal::practice::kBankWithdrawRequest: {
-            if (!client.ready) return;
-            SeedBank(client.accountId);
-            const int32_t before = client.items.money;
-            const std::vector<uint8_t> answer = bank_.Answer(id, p, n, client.accountId, client.items.money);
-            // The purse and the bank are kept together: a restart never finds one moved without the other.
-            if (client.items.money != before) SaveHoldings(client);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        // ---- tips ----
-        // ---- replays ----
-        case tal::net::kEquipRequest:
-        case tal::net::kTakeOffRequest:
-        case tal::net::kTitleRequest: {
-            if (!client.ready) return;
-            const PracticePackets answers = id == tal::net::kEquipRequest    ? AnswerEquip(client.items, p, n)
-                                            : id == tal::net::kTakeOffRequest ? AnswerTakeOff(client.items, p, n)
-                                                                               : AnswerTitle(p, n);
-            if (int32_t title = 0; id == tal::net::kTitleRequest && tal::net::ReadTitleRequest(p, n, title))
-                client.scenarios.title = title;
-            for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kCardUseRequest: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> answer = tal::practice::AnswerCardUse(client.items, client.cards, p, n);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kCardInsertRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            const std::vector<uint8_t> answer = tal::practice::AnswerCardInsert(client.items, client.cards, p, n, changed);
-            if (!answer.empty()) Queue(client, answer);
-            if (changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kArrowRequest:
-        case tal::practice::kMakingRequest:
-        case tal::practice::kHatchRequest:
-        case tal::practice::kCartRequest:
-        case tal::practice::kCartRequestOld: {
-            if (!client.ready) return;
-            const tal::practice::MakingAnswer answer = tal::practice::AnswerMaking(id, client.items, client.making, p, n);
-            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
-            if (answer.changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kMergeRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            for (const std::vector<uint8_t>& out : tal::practice::AnswerMerge(client.items, client.merge, p, n, changed))
-                Queue(client, out);
-            if (changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kMergeCancel:
-            client.merge.offered.clear();
-            return;
-        case tal::practice::kPointShopPurchase:
-        case tal::practice::kConversionRequest: {
-            if (!client.ready) return;
-            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
-            const tal::practice::DealAnswer answer = tal::practice::AnswerDeal(id, player, client.dealWords, p, n);
-            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
-            if (answer.changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::older::kBuyingOpen: {
-            if (!client.ready || !client.character) return;
-            // The older store names no cell: it opens on the first free one beside its owner.
-            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 8>{
-                     {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}})
-                if (PlacedShopCell(client.x + dx, client.y + dy) == tal::practice::placed::kOpened) {
-                    const std::vector<uint8_t> placed =
-                        tal::practice::older::AsPlacedBuyingRequest(p, n, client.x + dx, client.y + dy);
-                    if (placed.empty()) return;
-                    return OpenPlacedShop(client, tal::practice::placed::kOpenBuying, placed.data(),
-                                          static_cast<int>(placed.size()), true);
-                }
-            return Queue(client, tal::practice::placed::OpenResult(true, tal::practice::placed::kCellRefused));
-        }
-        case tal::practice::kAppraiseRequest: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> answer = tal::practice::AnswerAppraisal(p, n, client.itemWindows);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kUseItemRequest: {
-            uint16_t index = 0;
-            uint32_t user = 0;
-            if (!ReadUseItemRequest(p, n, index, user) || !client.ready) return;
-            // A book is read, not used up: the use is answered as nothing used.
-            if (const tal::net::ListItem* held = client.items.Find(index);
-                held && held->itemId == tal::practice::kPracticeBookItem) {
-                tal::net::ItemUsed kept;
-                kept.index = index;
-                kept.itemId = held->itemId;
-                kept.actorId = client.accountId;
-                kept.remaining = held->count;
-                Queue(client, BuildItemUsed(kept));
-                return Queue(client, tal::practice::BuildBookPacket(held->itemId, 0));
-            }
-            // A box item opens its box instead of being used up.
-            if (const auto box = tal::practice::UseBoxItem(client.items, index, client.accountId, client.itemBoxes);
-                !box.empty()) {
-                for (const std::vector<uint8_t>& answer : box) Queue(client, answer);
-                return;
-            }
-            // The user is the connection's own character, whatever the request
-            // names; the second map answers in the older form.
-            const tal::net::ItemUsed used = client.items.Use(index, client.accountId);
-            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOwnItemUsedOld(used) : BuildItemUsed(used));
-            // The answer ends the item's pending state, which the request began.
-            return Queue(client, tal::practice::BuildItemPendingCleared(index));
-        }
-        case kMoveRequest: {
-            int x = 0, y = 0;
-            ReadMoveRequest(p, n, x, y);
-            // Any walkable cell in one step: a practice server trusts its
-            // players' walks (no path, distance or speed is checked).
-            if (!client.ready || client.dead) return;
-            // A walk the map does not allow stops the player where he stands,
-            // so a client that sees the ground otherwise goes no further.
-            if (!Walkable(x, y)) return Queue(client, BuildActorStop(client.accountId, client.x, client.y));
-            OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
-            Queue(client, BuildOwnMove(reply));
-            ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
-            client.x = x, client.y = y;
-            if (x == kPortalX && y == kPortalY) {
-                // The gate joins the two practice maps, each way.
-                const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
-                client.mapName = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({client.mapName + ".gat", kArrivalX, kArrivalY}));
-            }
-            return;
-        }
-        case kPartyChatRequest:
-            // Each player leads a party of one: nobody else hears it.
-            return;
-        case kClanChatRequest: {
-            // The practice clan's members hear it; one who left hears nothing more.
-            std::string text;
-            if (!ReadGroupChatRequest(p, n, kClanChatRequest, text) || !client.ready || client.scenarios.leftClan) return;
-            const std::string prefix = client.character->name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            const std::vector<uint8_t> said = tal::practice::BuildClanChatLine(client.character->name, line);
-            for (auto& member : clients_)
-                if (member->onMap && member->ready && !member->scenarios.leftClan) Queue(*member, said);
-            return;
-        }
-        case tal::practice::kProposalAnswer:
-        case tal::practice::kAdoptionAnswer:
-            // Only the wanderer asks, and only his question is answered; a yes weds or adopts nobody here.
-            if (client.ready) tal::practice::TakeQuestionAnswer(client.scenarios, p, static_cast<size_t>(n), wanderer_.gid);
-            return;
-        case kGuildChatRequest: {
-            // The speaker's guild hears it; outside a guild nobody does.
-            std::string text;
-            if (!ReadGroupChatRequest(p, n, kGuildChatRequest, text) || !client.ready) return;
-            const uint32_t guildId = GuildOfClient(client);
-            if (guildId == 0) return;
-            const std::string prefix = client.character->name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            return ToGuild(guildId, BuildGuildChatLine(prefix + line));
-        }
-        case kChatRequest: {
-            std::string text;
-            if (!ReadChatRequest(p, n, text)) return;
-            // The speaker's name is the server's to say, not the client's.
-            const std::string& name = client.character->name;
-            const std::string prefix = name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            if (std::string argument; client.ready) {
-                if (const tal::practice::ScenarioWord* word = tal::practice::FindScenarioWord(line, argument))
-                    return PlayScenario(client, *word, argument);
-            }
-            if (tal::practice::IsSmallWindowWord(line) && client.ready) {
-                const bool older = client.SpeaksOlderForms();
-                for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line, older))
-                    if (!out.empty()) Queue(client, out);
-                return;
-            }
-            if (IsWarpWord(line) && client.ready) {
-                client.mapName = options_.mapName;
-                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
-            }
-            if (bool warp = false; tal::practice::IsHopWord(line, warp) && client.ready && !client.dead)
-                return HandOver(client, warp);
-            if (std::string looked; tal::practice::IsLookWord(line, looked) && client.ready) {
-                // Only a character in sight: on the speaker's own map.
-                const auto mapOf = [&](const Client& c) { return c.mapName.empty() ? options_.mapName : c.mapName; };
-                const Client* shown = looked.empty() ? &client : nullptr;
-                for (const auto& other : clients_)
-                    if (!shown && other->onMap && other->ready && other->character && other->character->name == looked &&
-                        mapOf(*other) == mapOf(client))
-                        shown = other.get();
-                if (shown) Queue(client, tal::practice::BuildWornEquipment(*shown->character, shown->items));
-                return;
-            }
-            if (tal::practice::IsHouseWord(line) && client.ready && InPracticeGuild(client)) {
-                const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
-                if (!notice.empty()) Queue(client, notice);
-                return;
-            }
-            // The guild's short notices reach the speaker's guild, from a member only.
-            if (tal::practice::IsGuildNoticeWord(line) && client.ready) {
-                const std::vector<uint8_t> notice = tal::practice::GuildNoticeFor(line, client.character->name);
-                if (!notice.empty()) ToGuild(GuildOfClient(client), notice);
-                return;
-            }
-            // "!roster" ("!roster off"): the guild's members in the compact records
-            // from now on (in the map's forms again), the list restated in them.
-            if ((line == "!roster" || line == "!roster off") && client.ready && GuildOfClient(client) != 0) {
-                client.compactGuild = line == "!roster";
-                const tal::net::CharacterRecord& c = *client.character;
-                return DeliverOuts(guilds_.Restate({client.accountId, static_cast<uint32_t>(c.charId), c.name, c.job,
-                                                    client.status.baseLevel}));
-            }
-            if (tal::practice::IsSiegeWord(line) && client.ready && InPracticeGuild(client)) {
-                const tal::practice::SiegeTurn turn = tal::practice::TurnSiege();
-                for (auto& member : clients_)
-                    if (member->onMap && member->ready && InPracticeGuild(*member)) {
-                        Queue(*member, tal::practice::BuildCastleChange(turn, member->accountId));
-                        Queue(*member, tal::practice::BuildCastleLine(turn));
-                    }
-                return;
-            }
-            if (IsNaviWord(line) && client.ready)
-                return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
-            if (IsFallWord(line) && client.ready) return Fall(client);
-            if (IsRiseWord(line) && client.ready) return Rise(client);
-            if (const int age = tal::practice::VaultWordAge(line); age != 0 && client.ready) {
-                for (const std::vector<uint8_t>& out : client.storage.OpenInAge(age)) Queue(client, out);
-                return;
-            }
-            if (tal::practice::placed::IsShopWord(line) && client.ready)
-                return Queue(client, tal::practice::placed::VendingSetup(client.items));
-            if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
-                return Queue(client, client.SpeaksOlderForms() ? tal::practice::older::BuyingSetup()
-                                                               : tal::practice::placed::BuyingSetup());
-            if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
-                return;
-            }
-            if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
-            if (IsMemorialWord(line) && client.ready)
-                return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
-            if (IsSlotMachineWord(line) && client.ready) return Queue(client, SlotMachineOpen(1));
-            if (tal::practice::IsAppraiseWord(line) && client.ready) {
-                for (const auto& bytes : tal::practice::AppraiseOffer(client.items, client.itemWindows))
-                    Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
-            if (tal::practice::IsBarterWord(line) && client.ready) return Queue(client, tal::practice::BuildBarterOffer());
-            if (tal::practice::IsExpandedBarterWord(line) && client.ready)
-                return Queue(client, tal::practice::BuildExpandedBarterOffer());
-            if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
-            if (tal::practice::IsToolWord(line) && client.ready)
-                return Queue(client, tal::practice::PracticeLimitedTool::Open());
-            if (tal::practice::IsCaptchaWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : client.captcha.Ask()) Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsCaptchaPreviewWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : client.captcha.Preview()) Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsEffectWord(line) && client.ready) {
-                const tal::practice::EffectWordTargets targets{
-                    client.accountId, tal::practice::NearestActorGid(monsters_, client.x, client.y)};
-                for (const auto& out : tal::practice::EffectWordReply(line, targets, client.effectWalk)) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsQuestWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes :
-                     tal::practice::QuestWordStep(client.questStep, client.SpeaksOlderForms()))
-                    Queue(client, bytes);
-                return;
-            }
-            const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
-            Queue(client, BuildChatOwn(prefix + said));
-            // A room's talk stays in the room.
-            if (const std::vector<uint32_t> mates = chatRooms_.RoomMatesOf(client.accountId); !mates.empty()) {
-                for (auto& other : clients_)
-                    if (other.get() != &client && other->onMap &&
-                        std::find(mates.begin(), mates.end(), other->accountId) != mates.end())
-                        Queue(*other, BuildChatOther(client.accountId, prefix + said));
-                return;
-            }
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready)
-                    Queue(*other, BuildChatOther(client.accountId, prefix + said));
-            return;
-        }
-        case kWhisperRequest: {
-            WhisperRequest whisper;
-            if (!ReadWhisperRequest(p, n, whisper) || !client.ready) return;
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->character->name == whisper.name) {
-                    Queue(*other, WhisperFor(client.character->name, whisper));
-                    return Queue(client, BuildWhisperResult(0));
-                }
-            if (options_.hermit && whisper.name == kHermitName) {
-                Queue(client, BuildWhisperResult(0));
-                return Queue(client, HermitWhisper(HermitAnswer(whisper.text)));
-            }
-            Queue(client, BuildWhisperResult(1));
-            return Queue(client, NobodyToWhisper(whisper.name));
-        }
-        case kRestartRequest: {
-            uint8_t type = 0;
-            if (!ReadByteCommand(p, n, kRestartRequest, type)) return;
-            if (type == 0) return RiseAtSavePoint(client);
-            if (type != 1) return;
-            LeaveMap(client, 2);
-            client.stage = Stage::Closing;
-            client.keepsSession = true;  // back to the character list with the same ids
-            return Queue(client, BuildByteCommand(kRestartAnswer, 1));
-        }
-        case kQuitRequest: {
-            // The answer (0: granted) goes out before the connection ends.
-            tal::ByteWriter answer;
-            answer.U16(kQuitAnswerId);
-            answer.U16(0);
-            Queue(client, answer.Bytes());
-            Flush(client);
-            return Drop(client, "quit");
-        }
-        // Nothing in a practice bag revives in place.
-        case kReviveInPlaceRequest:
-            return;
-        // An attack on a monster shows on its gauge and counts for the strike
-        // achievement; one that falls counts for the hunt quest.
-        case kActionRequest: {
-            if (n < 7 || !client.ready) return;
-            const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
-            const uint8_t action = p[6];
-            if (action != 0 && action != 7) return;
-            if (const int32_t fell = HitMonster(target))
-                for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, fell))
-                    Queue(client, count);
-            for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
-                Queue(client, update);
-            return;
-        }
-        // The other orders a click on the field sends: this map has no
-        // items or skills to answer them with, and they end no session.
-        case kSkillOnActorRequest:
-        case kSkillOnCellRequestId:
-            return UseSkill(client, packet);
-        case kStoreSearchRequestId:
-        case kStoreNextPageId:
-        case kStoreOpenRequestId: {
-            if (!client.ready) return;
-            std::vector<uint8_t> answer;
-            if (id == kStoreSearchRequestId) answer = AnswerStoreSearch(client.storeSearch, p, static_cast<size_t>(n));
-            else if (id == kStoreNextPageId) answer = NextStorePage(client.storeSearch);
-            else answer = OpenFoundStore(client.storeSearch, p, static_cast<size_t>(n));
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kStoreSearchClosedId:
-            return;
-        case kMemorialCommandId: {
-            const std::vector<uint8_t> answer =
-                AnswerMemorialCommand(client.memorial, p, static_cast<size_t>(n), static_cast<uint32_t>(pf::TimeNow()));
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kCollectionStart: {
-            int32_t value = 0;
-            // Every practice pull wins: the machine stops on its last picture.
-            if (ReadSlotMachineStart(p, n, value) && client.ready) Queue(client, SlotMachineResult(true));
-            return;
-        }
-        case tal::practice::kNpcTalkRequest:
-        case tal::practice::kNpcMenuAnswer:
-        case tal::practice::kNpcNextRequest:
-        case tal::practice::kNpcNumberAnswer:
-        case tal::practice::kNpcTextAnswer:
-        case tal::practice::kNpcCloseRequest:
-        case tal::practice::kNpcWarpAnswer: {
-            if (!client.ready) return;
-            if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
-                return Queue(client, offer);
-            if (tal::practice::IsStylistTalk(p, static_cast<size_t>(n))) return Queue(client, tal::practice::BuildStylingOpen());
-            if (tal::practice::PacketList refined;
-                tal::practice::AnswerRefineTalk(client.refineBench, client.items, p, static_cast<size_t>(n), refined)) {
-                for (const std::vector<uint8_t>& out : refined) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
-                for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
-                    Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsStorageKeeperTalk(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : client.storage.Open()) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsStallKeeperTalk(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : tal::practice::OpenStallSetup(client.stall)) Queue(client, out);
-                return;
-            }
-            const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
-                client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
-            for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
-            if (!reply.warpTo.empty()) {
-                client.mapName = reply.warpTo;
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({reply.warpTo + ".gat", kArrivalX, kArrivalY}));
-            }
-            return;
-        }
-        case tal::practice::PracticeStatus::kRaiseRequest:
-            if (!client.ready || client.dead) return;
-            for (const std::vector<uint8_t>& out : client.status.Raise(p, n)) Queue(client, out);
-            return;
-        case kDirectionRequest:
-        case kPickupRequest:
-        case kStopAttackRequest:
-        case kPrivateAirshipRequest:  // no airship sails from the practice maps
-            return;
-        case tal::practice::kChanceYes:
-        case tal::practice::kChanceNo: {
-            if (!client.ready) return;
-            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
-            return Deliver(tal::practice::AnswerChance(player, client.scenarios, id == tal::practice::kChanceYes),
-                           client);
-        }
-        default:
-            return Drop(client, "sent a packet of another stage", id);
+    const RequestHandler handler = MapRequestTable().Find(id);
+    if (!handler) return Drop(client, "sent a packet of another stage", id);
+    handler(*this, client, {packet, p, n, id});
+}
+
+void PracticeServer::ArriveOnMap(Client& client) {
+    client.ready = true;
+    const CharacterRecord& r = *client.character;
+    Queue(client, BuildStatusValue(5, r.hp));
+    Queue(client, BuildStatusValue(6, r.maxHp));
+    Queue(client, BuildStatusValue(7, r.sp));
+    Queue(client, BuildStatusValue(8, r.maxSp));
+    Queue(client, BuildStatusValue(11, client.status.baseLevel));
+    client.status.olderForms = client.SpeaksOlderForms();
+    for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
+    // A party of one: the player leads it.
+    PartyListMember self;
+    self.accountId = client.accountId;
+    self.charId = static_cast<uint32_t>(r.charId);
+    self.name = r.name;
+    self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
+    self.role = 0;
+    self.job = static_cast<uint16_t>(r.job);
+    self.baseLevel = static_cast<uint16_t>(r.baseLevel);
+    // The second map speaks the older form, without character ids.
+    Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
+                                            : BuildPartyList(kPracticePartyName, {self}));
+    for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
+                               client.status.baseLevel}));
+    // The list marks every friend off line: those here are told on line
+    // after it. The friends see him come once a connection, not at each
+    // change of map.
+    Queue(client, friends_.List(static_cast<uint32_t>(r.charId)));
+    for (const tal::practice::PracticeFriends::Friend& f : friends_.FriendsOf(static_cast<uint32_t>(r.charId)))
+        if (const Client* there = OnMapClient(f.ids.accountId);
+            there && there->character && static_cast<uint32_t>(there->character->charId) == f.ids.characterId)
+            Queue(client, tal::practice::PracticeFriends::StateNotice(f, tal::practice::kFriendOnLine));
+    if (!std::exchange(client.friendsTold, true))
+        DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(r.charId)}, r.name},
+                                  tal::practice::kFriendOnLine));
+    TellWebFacts();
+    Queue(client, PracticeSkills::SkillList());
+    // The map's spring greets every arrival with the HP it holds, in green.
+    Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
+    ActorInfo npc = npc_.info;
+    npc.x = npc_.x, npc.y = npc_.y;
+    Queue(client, BuildActorStand(npc));
+    ActorInfo portal = portal_.info;
+    portal.x = portal_.x, portal.y = portal_.y;
+    Queue(client, BuildActorStand(portal));
+    for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
+    ActorInfo wanderer = wanderer_.info;
+    wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;
+    Queue(client, BuildActorStand(wanderer));
+    Queue(client, BuildActorStand(tradeBot_.Appearance()));
+    Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+    for (auto& other : clients_) {
+        if (other.get() == &client || !other->onMap || !other->ready) continue;
+        ActorInfo info;
+        info.gid = other->accountId;
+        info.job = other->character->job;
+        info.hairStyle = other->character->hairStyle;
+        info.sex = other->character->sex;
+        info.name = other->character->name;
+        info.x = other->x, info.y = other->y;
+        Queue(client, BuildActorStand(info));
+        // And the newcomer to the others.
+        ActorInfo self;
+        self.gid = client.accountId;
+        self.job = r.job;
+        self.hairStyle = r.hairStyle;
+        self.sex = r.sex;
+        self.name = r.name;
+        self.x = client.x, self.y = client.y;
+        Queue(*other, BuildActorStand(self));
     }
+    StartEntryStatus(client);
+    if (options_.welcome) Queue(client, WelcomeLine(r.name));
+    // The bar as the account left it, then the slots may be used.
+    const AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
+    Queue(client, BuildShortcutList(0, held));
+    Queue(client, BuildShortcutList(1, held));
+    Queue(client, BuildBare(kSlotsReady));
+    // The second map's server hands its own emblem image to the members.
+    if (client.SpeaksOlderForms() && InPracticeGuild(client))
+        if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
+            Queue(client, emblem);
+    // The emblems of the guild's members in sight; a member's own to the others.
+    if (tal::practice::PracticeEmblemVersion() > 0) {
+        for (const auto& other : clients_)
+            if (other->onMap && InPracticeGuild(*other))
+                Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
+        if (InPracticeGuild(client)) ToMap(tal::practice::BuildActorGuildEmblem(client.accountId), &client);
+    }
+    {
+        ActorInfo keeper = npc_.info;
+        keeper.gid = tal::practice::kStorageKeeperGid;
+        keeper.name = tal::practice::kStorageKeeperName;
+        keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
+        Queue(client, BuildActorStand(keeper));
+    }
+    {
+        ActorInfo merchant = npc_.info;
+        merchant.gid = tal::practice::kMerchantGid;
+        merchant.name = tal::practice::kMerchantName;
+        merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
+        Queue(client, BuildActorStand(merchant));
+        merchant.gid = tal::practice::kParaKeeperGid;
+        merchant.name = tal::practice::kParaKeeperName;
+        merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
+        Queue(client, BuildActorStand(merchant));
+    }
+    Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
+    for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
+        Queue(client, bytes);
+    for (const auto& other : clients_)
+        if (other.get() != &client && other->onMap && other->stall.open)
+            Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
+    for (const tal::practice::placed::PlacedShop& shop : placedShops_) {
+        Queue(client, BuildActorStand(tal::practice::placed::ShopActor(shop, tal::tools::kSampleNpc.job)));
+        Queue(client, tal::practice::placed::Sign(shop));
+    }
+    for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
+    Queue(client, tal::practice::BuildHomunSkillList());
+    Queue(client, tal::practice::BuildMercenarySkillList());
+    for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));
+    Queue(client, client.swapSets.List());
+    Queue(client, BuildActorStand(tal::practice::Stylist()));
+    if (!client.boxItemsGiven) {
+        client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    }
+    for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
+        Queue(client, update);
+    client.marshHunted = 1;  // what the list below says
+    for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
+    {
+        // The badge shows at once; the calendar opens while today is not checked.
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        client.attendance.EnterMap(now);
+        Queue(client, client.attendance.Mileage(now));
+        const int64_t today = tal::practice::PracticeAttendance::DayOf(now);
+        if (!client.attendance.CheckedOn(today)) Queue(client, client.attendance.Notice(today));
+    }
+    if (InPracticeGuild(client)) {
+        Queue(client, tal::practice::BuildGuildSkillList());
+        Queue(client, tal::practice::BuildGuildCastleList());
+    }
+    if (!client.scenarios.leftClan) {
+        Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
+        Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
+    }
+    {
+        const bool unread =
+            mail_.Welcome(static_cast<uint32_t>(client.character->charId), !client.welcomed);
+        if (!client.welcomed) {
+            client.welcomed = true;
+            SaveHoldings(client);
+        }
+        if (unread) Queue(client, tal::practice::PracticeMail::NewMailNotice());
+        Queue(client, tal::practice::PracticeMail::CountNotice(
+                          client.accountId, mail_.MailCount(static_cast<uint32_t>(client.character->charId))));
+    }
+    Queue(client, tal::practice::BuildQuestList(client.SpeaksOlderForms()));
+    Queue(client, tal::practice::BuildQuestProgress(1, client.SpeaksOlderForms()));
+    if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
+    // ---- chat rooms at entry ----
+    for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
+    // ---- whispers at entry ----
+    if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
+    // ---- party settings and emotions at entry ----
+    Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
+    // ---- companions and monster information at entry ----
+    for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
+    Queue(client, tal::practice::BuildHomunStatus(client.homun));
+    if (client.merc.contractEnd == 0) client.merc.contractEnd = static_cast<int32_t>(pf::TimeNow() + 1800);
+    Queue(client, tal::practice::BuildMercenaryStatus(client.merc));
+    // ---- the bank and the book at entry ----
+    // ---- tips at entry ----
+    // ---- replays at entry ----
 }
 
 void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers) {

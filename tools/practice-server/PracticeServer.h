@@ -137,6 +137,8 @@ public:
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
     void Drop(Client& client, const char* why, uint16_t packetId);
+    // The map is loaded: the player gets himself, the map and whoever is on it.
+    void ArriveOnMap(Client& client);
     void EnterMap(Client& client, int x, int y);
     // The timed status of a map entry, and its end when it is due.
     void StartEntryStatus(Client& client);

@@ -182,9 +182,32 @@ std::vector<uint8_t> Said(const std::string& name, const std::string& line) {
 }
 
 TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
-    const uint32_t secondAccount = second.accountId;
-    const std::string firstName = "Ressa Vale";
+    const uint32_t firstAccount = first.accountId, secondAccount = second.accountId;
+    const std::string firstName = "Ressa Vale", secondName = "Corwin Ashby";
+    const int startX = tal::tools::kSampleStartCellX, startY = tal::tools::kSampleStartCellY;
+    // The index an offer named, as the client would send it back.
+    auto offered = [](uint16_t request, uint16_t offer, size_t offset) {
+        return [=](const Packets& got) { return Request(request).U16(Field16(got, offer, offset)).Bytes(); };
+    };
     const std::vector<Row> rows = {
+        {"map", {{kFirst, tal::net::BuildMoveRequest(startX + 1, startY)}}, kFirst, tal::net::kOwnMove},
+        {"chat", {{kFirst, Said(firstName, "good evening")}}, kFirst, tal::net::kChatOwn},
+        {"whisper", {{kFirst, tal::net::BuildWhisperRequest({"Nobody Here", "hello"})}}, kFirst,
+         tal::net::kWhisperResult},
+        {"shortcut",
+         {{kFirst, Request(0x0B21).U16(0).U16(5).U8(0).U32(501).U16(1).Bytes()}},
+         kFirst,
+         0,
+         [&] {
+             const auto& held = f.server.Store().ShortcutsOf(firstAccount, tal::practice::PracticeShortcutDefaults());
+             return held.set0[5].id == 501;
+         }},
+        {"emblem",
+         {{kFirst, Request(0x0B46)
+                       .U32(tal::practice::kPracticeGuildId)
+                       .U32(tal::practice::PracticeEmblemVersion() + 1)
+                       .Bytes()}},
+         kFirst, 0x0B47},
         {"storage",
          {{kFirst, Request(0x0090).U32(tal::practice::kStorageKeeperGid).U8(1).Bytes()},
           {kFirst, Request(0x0193).Bytes()}},
@@ -194,6 +217,8 @@ TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
          {{kFirst, Request(0x01B2).Text("Lamps and wicks", 80).U8(1).U16(999).U16(1).U32(10).Bytes()}},
          kFirst, 0x0A28},
         {"placed shop", {{kFirst, Request(0x0A7F).Text("", 84).Bytes()}}, kFirst, 0x0A81},
+        {"older shop", {{kFirst, Request(0x0811).U32(100).U8(1).Text("Wanted: wicks", 80).Bytes()}}, kFirst,
+         0x0A81},
         {"barter", {{kFirst, Request(0x0B0F).U32(2205).U32(1).U16(0).U32(1).Bytes()}}, kFirst, 0x0B09},
         {"refine", {{kFirst, Request(0x0AA1).U16(999).Bytes()}}, kFirst, 0x0AA2},
         {"cash shop", {{kFirst, Request(0x0B4C).Bytes()}}, kFirst, 0x0B4D},
@@ -208,9 +233,42 @@ TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
         {"notice", {{kFirst, Said(firstName, "!feel 1")}, {kFirst, Request(0x0254).U8(1).Bytes()}}, kFirst, 0x020E},
         {"entry queue", {{kFirst, Request(0x08D7).Text("Ember Trial", 24).Bytes()}}, kFirst, 0x08D8},
         {"limited tool", {{kFirst, Request(0x0B51).Bytes()}}, kFirst, 0x0B52},
+        {"guild", {{kFirst, Request(0x014D).Bytes()}}, kFirst, 0x014E},
+        {"guild info", {{kFirst, Request(0x0B28).U8(1).Bytes()}}, kFirst, 0x0A4B, {}, true},
+        {"skill tree", {{kFirst, Request(0x0112).U16(5).Bytes()}}, kFirst, 0x010E},
+        {"party",
+         {{kFirst, Request(0x02C4).Text(secondName, 24).Bytes()},
+          {kSecond, Request(0x02C7).U32(firstAccount).U8(1).Bytes()}},
+         kSecond, 0x0AE5},
+        {"party setting", {{kFirst, Request(0x00BF).U8(3).Bytes()}}, kFirst, 0x00C0},
+        {"recruit", {{kSecond, Request(0x0AE6).U32(first.chosen.charId).U32(firstAccount).Bytes()}}, kFirst, 0x0AE7},
+        {"friend", {{kFirst, Request(0x0203).U32(secondAccount).U32(second.chosen.charId).Bytes()}}, kFirst, 0x020A},
         {"mail", {{kFirst, Request(0x0AC0).Bytes()}}, kFirst, 0x0AC2},
+        {"name", {{kFirst, Request(0x0369).U32(secondAccount).Bytes()}}, kFirst, 0x0AF7},
         {"chat room", {{kFirst, Request(0x00D5).U16(5).U8(1).Text("", 8).Text("Lantern readers", 16).Bytes()}},
          kFirst, 0x00D6},
+        {"companion", {{kFirst, Request(0x01A1).U8(2).Bytes()}}, kFirst, 0x01A4},
+        {"homun", {{kFirst, Request(0x022D).U16(0).U8(1).Bytes()}}, kFirst, 0x09F7},
+        {"bank", {{kFirst, Request(0x09AB).U32(firstAccount).Bytes()}}, kFirst, 0x09A6},
+        {"equip", {{kFirst, Request(0x0A2E).U32(1).Bytes()}}, kFirst, 0x0A2F},
+        {"item", {{kFirst, Request(0x0439).U16(999).U32(firstAccount).Bytes()}}, kFirst, tal::net::kItemUsed},
+        {"item result", {{kFirst, Said(firstName, "!card")}, {kFirst, {}, offered(0x017A, 0x00A0, 2)}}, kFirst,
+         0x017B},
+        {"making",
+         {{kFirst, Said(firstName, "!arrows")},
+          {kFirst, {}, [](const Packets& got) {
+               return Request(0x01AE).U16(Field16(got, 0x01AD, 4)).U16(Field16(got, 0x01AD, 6)).Bytes();
+           }}},
+         kFirst, 0x00A0},
+        {"item merge", {{kFirst, Request(0x096E).U16(999).Bytes()}}, kFirst, 0x096F},
+        {"deal",
+         {{kFirst, Said(firstName, "!convert")},
+          {kFirst, Request(0x07E4).U32(tal::practice::PracticeItems::kWeaponType).U32(1).U16(3).U16(1).Bytes()}},
+         kFirst, tal::net::kItemListStart},
+        {"item window", {{kFirst, Said(firstName, "!appraise")}, {kFirst, {}, offered(0x0178, 0x0177, 4)}}, kFirst,
+         0x0179},
+        {"social", {{kFirst, tal::net::BuildGroupChatRequest(0x098D, firstName + " : by the lamps")}}, kFirst,
+         0x098E},
         {"booking",
          {{kFirst, Request(0x0802)
                        .U16(1)
@@ -224,6 +282,13 @@ TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
                        .Bytes()}},
          kFirst, 0x0803},
         {"trade", {{kFirst, Request(0x00E4).U32(secondAccount).Bytes()}}, kSecond, 0x00E5},
+        {"skill use", {{kFirst, Request(0x0438).U16(1).U16(5).U32(20001).Bytes()}}, kFirst, 0x01DE},
+        {"store", {{kFirst, Request(0x0835).U8(0).U32(0).U32(0).U8(1).U8(0).U32(1).Bytes()}}, kFirst, 0x0837},
+        {"memorial", {{kFirst, Said(firstName, "!memorial")}, {kFirst, Request(0x02CF).U32(3).Bytes()}}, kFirst, 0x02CE},
+        {"character", {{kFirst, Request(0x08B5).U32(1).Bytes()}}, kFirst, 0x08B6},
+        {"npc", {{kFirst, Request(0x0090).U32(30001).U8(1).Bytes()}}, kFirst, 0x00B4},
+        {"status", {{kFirst, Request(0x00BB).U16(13).U8(1).Bytes()}}, kFirst, 0x00BC},
+        {"chance", {{kFirst, Said(firstName, "!chance")}, {kFirst, Request(0x0B16).Bytes()}}, kFirst, 0x0B17},
     };
     for (const RequestFamily& family : tal::practice::RequestFamilies()) {
         const auto row =
