@@ -164,6 +164,18 @@ std::vector<PracticeBooking::Out> PracticeBooking::Handle(uint32_t accountId, co
     }
 }
 
+void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers) {
+    for (const PracticeBooking::Out& out : answers) {
+        if (out.to == PracticeBooking::To::kSelf) {
+            Queue(client, out.bytes);
+            continue;
+        }
+        for (auto& other : clients_)
+            if (other->onMap && other->ready && (out.to == PracticeBooking::To::kAll || other.get() != &client))
+                Queue(*other, out.bytes);
+    }
+}
+
 // ---- The board's requests of a player on the map ----
 namespace {
 

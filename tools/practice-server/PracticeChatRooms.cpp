@@ -244,6 +244,13 @@ std::vector<PracticeChatRooms::Out> PracticeChatRooms::Leave(uint32_t accountId,
     return Remove(accountId, false, onMap);
 }
 
+std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
+    std::vector<uint32_t> accounts;
+    for (const auto& c : clients_)
+        if (c->onMap && c->ready) accounts.push_back(c->accountId);
+    return accounts;
+}
+
 // ---- The rooms' requests of a player on the map ----
 namespace {
 

@@ -1,6 +1,7 @@
 #include "PracticeGuild.h"
 
 #include "PracticeClient.h"
+#include "PracticeEmblems.h"
 #include "PracticeGuildInfo.h"
 #include "PracticeRequests.h"
 
@@ -674,6 +675,26 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
     default: break;
     }
     return outs;
+}
+
+uint32_t PracticeServer::GuildOfClient(const Client& client) const {
+    return client.character ? guilds_.GuildOf(static_cast<uint32_t>(client.character->charId)) : 0;
+}
+
+bool PracticeServer::InPracticeGuild(const Client& client) const {
+    return GuildOfClient(client) == tal::practice::kPracticeGuildId;
+}
+
+void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet) {
+    if (guildId == 0) return;
+    for (auto& client : clients_)
+        if (client->onMap && client->ready && GuildOfClient(*client) == guildId) Queue(*client, packet);
+}
+
+void PracticeServer::TellGuildEmblems() {
+    for (const auto& actor : clients_)
+        if (actor->onMap && InPracticeGuild(*actor))
+            ToMap(tal::practice::BuildActorGuildEmblem(actor->accountId), nullptr);
 }
 
 // ---- The guild's requests of a player on the map ----

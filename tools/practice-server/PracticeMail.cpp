@@ -468,6 +468,24 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, c
     return result;
 }
 
+tal::practice::PracticeMail::Players PracticeServer::MailPlayers() {
+    tal::practice::PracticeMail::Players players;
+    players.findByName = [this](const std::string& name) -> std::optional<tal::practice::PracticeMail::Character> {
+        const StoredCharacter* stored = store_.FindCharacterByName(name);
+        if (!stored) return std::nullopt;
+        const tal::net::CharacterRecord& c = stored->record;
+        return tal::practice::PracticeMail::Character{static_cast<uint32_t>(c.charId), static_cast<uint16_t>(c.job),
+                                                      static_cast<uint16_t>(c.baseLevel), c.name};
+    };
+    players.onlineAccountOf = [this](const std::string& name) -> uint32_t {
+        for (const auto& other : clients_)
+            if (other->onMap && other->ready && other->character && other->character->name == name)
+                return other->accountId;
+        return 0;
+    };
+    return players;
+}
+
 // ---- The mailbox's requests of a player on the map ----
 namespace {
 

@@ -97,6 +97,8 @@ public:
     // Whether any packet of the id went to a client since the start.
     bool HasSent(uint16_t id) const { return sentIds_.Has(id); }
 
+    // The address every stage names for the next: this server's own.
+    static constexpr uint32_t kLoopback = 0x7F000001;
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
     static constexpr int kArrivalX = 20, kArrivalY = 20;

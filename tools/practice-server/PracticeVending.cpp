@@ -271,6 +271,15 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
 }
 
 }  // namespace vending
+void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::practice::vending::Purchase& bought) {
+    for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
+    Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
+    if (!seller) return;
+    const bool older = seller->SpeaksOlderForms();
+    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, older ? tal::practice::older::SaleNotice(sold) : sold);
+    Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
+}
+
 // ---- The stall's requests of a player on the map ----
 namespace {
 
