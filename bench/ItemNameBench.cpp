@@ -6,7 +6,7 @@
 #include "script/CItemInfoMgr.h"
 #include "script/ItemTables.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "script/CItemInfoMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "world/CActorPickNode.h"
 #include "world/CWorld.h"
 #include "world/EffectHost.h"

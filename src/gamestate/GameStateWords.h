@@ -1,7 +1,7 @@
 #pragma once
 // Member groups of the game state that other subsystems read and write
 // directly; their meaning is their users'.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 #include <cstdint>

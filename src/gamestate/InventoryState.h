@@ -2,7 +2,7 @@
 // The item member groups of the game state; the inventory, shop, vending,
 // exchange and mail topics give them their operations.
 #include "foundation/NodePoolAllocator.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 #include <cstdint>

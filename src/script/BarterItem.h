@@ -1,7 +1,7 @@
 #pragma once
 // The goods of the two barter markets, as the list handlers fill them and
 // the market managers and windows copy them.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // word runs, made items and the card colour.
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // value}, between a begin and an end chunk without value.
 #include "network/ReplayChunkRecords.h"
 #include "script/ItemChunkForm.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The item entries that ItemInfo::FromPacket and ItemInfo::FromListEntry
 // take: the game state builds the compact entry from shop packets, the item
 // windows the list entry from the dragged item.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Plain operations of the item record: id text, cards, options, predicates
 // and filling from entries.
 #include "script/ItemInfoEntries.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <charconv>
 #include <cstdint>

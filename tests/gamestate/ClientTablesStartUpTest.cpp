@@ -4,7 +4,7 @@
 #include "script/CLuaMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <gmock/gmock.h>
 

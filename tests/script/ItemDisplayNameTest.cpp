@@ -3,7 +3,7 @@
 #include "script/LuaTestSupport.h"
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <gtest/gtest.h>
 

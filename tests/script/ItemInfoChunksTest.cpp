@@ -2,7 +2,7 @@
 #include "foundation/ByteWriter.h"
 #include "script/ItemChunkForm.h"
 #include "support/ItemInfoExpect.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "script/ItemInfoEntries.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <gtest/gtest.h>
 

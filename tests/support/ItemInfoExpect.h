@@ -1,6 +1,6 @@
 #pragma once
 // Field-by-field comparison of item records, so a failure names the field.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <gtest/gtest.h>
 

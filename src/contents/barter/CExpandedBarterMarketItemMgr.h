@@ -5,7 +5,7 @@
 // and refine level, and its money total; and checks the needs against the
 // inventory. One instance while the game state lives; main thread only.
 #include "script/BarterItem.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <map>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contents/http/AsyncWorkResult.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 namespace Json {
 class Value;

@@ -5,7 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {

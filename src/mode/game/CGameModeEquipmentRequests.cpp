@@ -5,7 +5,7 @@
 #include "network/CConnection.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/equipment/SwapEquipRules.h"
 

@@ -2,7 +2,7 @@
 #include "foundation/ByteWriter.h"
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <array>

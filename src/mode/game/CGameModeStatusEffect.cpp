@@ -9,7 +9,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "network/CReplayMgr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 

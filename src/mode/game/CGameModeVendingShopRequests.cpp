@@ -4,7 +4,7 @@
 #include "mode/game/CGameMode.h"
 #include "network/CConnection.h"
 #include "platform/Clock.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "mode/game/NpcDealRequests.h"
 
 #include "foundation/ByteWriter.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 namespace tal::npcdeal {
 namespace {

@@ -2,7 +2,7 @@
 // the text comes from the server (dialogs, notices, quests).
 #include "foundation/StringUtils.h"
 #include "ui/controls/CCreateLineInfo.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/TextStep.h"
 
 #include <algorithm>

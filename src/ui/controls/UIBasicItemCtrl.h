@@ -3,7 +3,7 @@
 // by dropping an item from the inventory or a skill from the skill list and
 // empties them with a double click. A window that uses a slot sets its
 // filters directly.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 
 #include <cstdint>

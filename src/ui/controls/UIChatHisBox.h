@@ -3,7 +3,7 @@
 // 240) and the display history (rows of at most the box width), each
 // trimmed by halves; lines with item or navigation links get a button over
 // every "<caption>". A resize to a new width lays the rows out again.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIListBox.h"
 
 #include <cstdint>

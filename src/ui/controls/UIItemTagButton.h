@@ -1,7 +1,7 @@
 #pragma once
 // The button over an item's "<name>" caption in edits and chat lines: a
 // press reports the item to the window (message 98 with the item record).
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UITextButton.h"
 
 class UIItemTagButton : public UITextButton {

@@ -3,7 +3,7 @@
 // as a "<name>" caption with a button over it, and the text to send has
 // each caption replaced by the item's link. The control is never a window
 // of the tree; the host feeds it its text and width every time it draws.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/OpenUrl.h"
 #include "ui/controls/CCreateLineInfo.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ui/controls/UIListBox.h"
 
 #include "ui/controls/GdiColour.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/ItemInfoPopup.h"
 

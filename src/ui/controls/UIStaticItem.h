@@ -3,7 +3,7 @@
 // click, the same with the item's collection illustration, and the
 // underlined line of the item description that opens the move-restriction
 // tool tip while the pointer is on it.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/framework/UIWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "gamestate/CGameState.h"
 #include "ui/controls/ControlBitmaps.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/framework/UIWindowMgr.h"
 

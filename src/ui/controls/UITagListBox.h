@@ -2,7 +2,7 @@
 // A list box whose texts may hold navigation tags, item tags and item links:
 // each tag is shown in a short visible form with an underlined button over
 // it that scrolls with the rows and opens the navigation or the item.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UITextButton.h"
 

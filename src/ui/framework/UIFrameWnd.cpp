@@ -2,7 +2,7 @@
 
 #include "gamestate/CGameState.h"
 #include "platform/Clock.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/CSnapMgr.h"
 #include "ui/framework/ItemInfoPopup.h"
 #include "ui/framework/UIWindowMgr.h"

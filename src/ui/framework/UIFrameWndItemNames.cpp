@@ -2,7 +2,7 @@
 #include "3dlib/CTextDC.h"
 #include "script/MsgStr.h"
 #include "ui/framework/StrPrintf.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/TextStep.h"
 #include "ui/framework/UIFrameWnd.h"

@@ -3,7 +3,7 @@
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/StrPrintf.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"

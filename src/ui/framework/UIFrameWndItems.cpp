@@ -2,7 +2,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CBitmapRes.h"
 #include "resource/CResMgr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIFrameWnd.h"
 

@@ -13,7 +13,7 @@
 #include "mode/game/GameModeHosts.h"
 #include "network/CConnection.h"
 #include "script/CAchievementMgr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/achievement/AchievementWindows.h"

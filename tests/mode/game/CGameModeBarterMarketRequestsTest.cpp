@@ -8,7 +8,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/QueuedConnection.h"
 #include "network/CPacketLengthTable.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "script/LuaHost.h"
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/MiniPartySlotWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"

@@ -7,7 +7,7 @@
 #include "network/CReplayMgr.h"
 #include "support/ReplayRecording.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "script/CLuaMgr.h"
 #include "script/CSkillInfo.h"

@@ -10,7 +10,7 @@
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"

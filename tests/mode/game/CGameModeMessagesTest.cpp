@@ -9,7 +9,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

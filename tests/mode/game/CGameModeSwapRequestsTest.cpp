@@ -6,7 +6,7 @@
 #include "network/CPacketLengthTable.h"
 #include "script/MsgStr.h"
 #include "support/ManualClock.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"

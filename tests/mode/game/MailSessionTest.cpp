@@ -15,7 +15,7 @@
 #include "gamestate/GameStateHost.h"
 #include "mode/login/PracticeBot.h"
 #include "network/CConnection.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextButton.h"

@@ -19,7 +19,7 @@
 #include "mode/login/PracticeBot.h"
 #include "network/GamePackets.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/items/ItemWindows.h"

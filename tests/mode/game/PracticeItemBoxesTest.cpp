@@ -4,7 +4,7 @@
 // upgrade only raises an eligible target. Anything else changes nothing.
 #include "PracticeItemBoxes.h"
 #include "SampleItemBoxAssets.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/windows/items/itembox/LeporeBoxParts.h"
 
 #include <gtest/gtest.h>

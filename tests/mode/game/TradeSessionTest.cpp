@@ -13,7 +13,7 @@
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "mode/login/PracticeBot.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 

@@ -4,7 +4,7 @@
 #include "support/WordSession.h"
 #include "PracticeStorage.h"
 #include "gamestate/CGameState.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "network/StoragePackets.h"
 #include "ui/windows/items/ItemWindows.h"
 

@@ -13,7 +13,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/PracticeBot.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/items/ItemWindows.h"

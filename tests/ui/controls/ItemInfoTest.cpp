@@ -1,4 +1,4 @@
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include "support/ItemInfoExpect.h"
 

@@ -3,7 +3,7 @@
 #include "ControlTestSupport.h"
 #include "platform/OpenUrl.h"
 #include "script/ItemTablesState.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"

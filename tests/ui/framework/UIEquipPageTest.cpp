@@ -8,7 +8,7 @@
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/CharacterPreview.h"

@@ -5,7 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "script/ItemTablesState.h"
 #include "support/FakeBalloonHost.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 namespace {
 

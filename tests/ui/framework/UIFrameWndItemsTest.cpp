@@ -7,7 +7,7 @@
 #include "support/CanvasPixels.h"
 #include "support/ChromeFixtures.h"
 #include "support/ImageWriters.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The frame window through the manager's input pass: drags with the fade,
 // snapping on every placement, activation, and the default and cancel controls.
 #include "UITestSupport.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "network/CConnection.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -2,7 +2,7 @@
 // The item records that several item packets share: the two list records,
 // the five option records and the used-option rule.
 #include "foundation/ByteReader.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 

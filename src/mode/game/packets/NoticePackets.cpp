@@ -14,7 +14,7 @@
 #include "network/NoticePackets.h"
 #include "platform/Clock.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindow.h"

@@ -6,7 +6,7 @@
 #include "mode/game/CGameMode.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/npcshop/UIParaResultWnd.h"

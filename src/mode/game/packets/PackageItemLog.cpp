@@ -4,7 +4,7 @@
 #include "foundation/MessageFormat.h"
 #include "platform/Fs.h"
 #include "platform/LocalTime.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "mode/game/packets/PacketTable.h"
 #include "mode/game/packets/ShopItemRecords.h"
 #include "network/CConnection.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

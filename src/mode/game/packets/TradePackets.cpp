@@ -9,7 +9,7 @@
 #include "mode/game/packets/ItemRecords.h"
 #include "mode/game/packets/PacketTable.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"

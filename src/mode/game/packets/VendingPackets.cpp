@@ -7,7 +7,7 @@
 #include "mode/game/packets/ShopItemRecords.h"
 #include "network/CReplayMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -1,7 +1,7 @@
 // The sending side's refusal of links to items the player does not hold.
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -3,7 +3,7 @@
 // texts: "<ITEML>" payload "</ITEML>". Links arrive from other clients, so
 // the decoder and the rebuild take any bytes without reading or writing out
 // of bounds.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ui/controls/text/TextSplit.h"
 
 #include "3dlib/CTextDC.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/TextStep.h"
 
 #include <cstdio>

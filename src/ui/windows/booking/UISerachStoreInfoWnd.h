@@ -2,7 +2,7 @@
 // The store search window (181): items and cards by name, a price range, pages of found stores.
 // The results and counters live in the game state's store-search state; the window keeps only
 // its page, selection, kind and the running search.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

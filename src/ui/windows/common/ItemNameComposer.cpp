@@ -1,7 +1,7 @@
 #include "ui/windows/common/ItemNameComposer.h"
 
 #include "script/ItemTables.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/framework/UIBitmapCache.h"

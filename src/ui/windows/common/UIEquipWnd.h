@@ -3,7 +3,7 @@
 // the ammunition in the middle and three tabs (normal, costume, titles). Id
 // 10 is the player's own and takes drops, double clicks and drags; id 139
 // shows another character's equipment and only displays it.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/CharacterPreview.h"
 #include "ui/framework/UIFrameWnd.h"
 

@@ -3,7 +3,7 @@
 // right, a money field under my pane and the three steps ok (lock my offer),
 // exchange (commit once both are locked) and cancel. The offers themselves
 // live in the game state; the window shows them and asks the game mode.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <string>

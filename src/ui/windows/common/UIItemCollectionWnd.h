@@ -3,7 +3,7 @@
 // beside it (234), a card taken from a slot (82) and that card's neighbour
 // beside 82 (250). The illustration, the name, the description lines, the
 // random options and the card row of one item record.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The small scrolling list the server asks the player to pick one entry of
 // (window 73: an item to appraise). The other item lists change the title,
 // the rows and the request.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "gamestate/CGameState.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The short notice of an obtained item near the top of the screen (window
 // 58); clicks pass through it and it closes itself 5 seconds after it was set.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "network/CReplayMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/text/CTagMgr.h"

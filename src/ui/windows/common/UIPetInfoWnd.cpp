@@ -7,7 +7,7 @@
 #include "resource/CBitmapRes.h"
 #include "script/CPetEvolutionMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"

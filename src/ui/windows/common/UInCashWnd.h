@@ -3,7 +3,7 @@
 // of the game state's cash lists, a page of eight goods on the left, the cart
 // (the game state's purchase list) on the right; buying sends the cart
 // itself. The selected tab is kept in the registry.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

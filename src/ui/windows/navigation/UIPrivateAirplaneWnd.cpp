@@ -3,7 +3,7 @@
 #include "foundation/StringUtils.h"
 #include "script/CPrivateAirplaneMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"

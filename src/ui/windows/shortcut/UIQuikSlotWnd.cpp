@@ -6,7 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "script/CSkillInfo.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"

@@ -5,7 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "network/CReplayMgr.h"
 #include "script/CSkillInfo.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "script/CSkillInfo.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ControlBitmaps.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"

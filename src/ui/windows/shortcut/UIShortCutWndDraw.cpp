@@ -10,7 +10,7 @@
 #include "resource/CBitmapRes.h"
 #include "script/CSkillInfo.h"
 #include "ui/controls/ControlBitmaps.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIBitmapCache.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "network/CReplayMgr.h"
 #include "script/CSkillInfo.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UILinkRunner.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"

@@ -8,7 +8,7 @@
 #include "script/MsgStr.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -9,7 +9,7 @@
 #include "script/MsgStr.h"
 #include "support/MessageTableText.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"

@@ -7,7 +7,7 @@
 #include "mode/game/QueuedConnection.h"
 #include "mode/game/packets/PacketTable.h"
 #include "support/ManualClock.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 

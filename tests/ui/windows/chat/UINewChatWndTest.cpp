@@ -13,7 +13,7 @@
 #include "script/ItemTablesState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/ChatTextConversion.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIChatEditCtrl.h"
 #include "ui/controls/UITextViewer.h"

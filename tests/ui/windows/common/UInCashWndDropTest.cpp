@@ -3,7 +3,7 @@
 #include "ui/framework/UITestSupport.h"
 #include "gamestate/CGameState.h"
 #include "support/RecordingGameMode.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/windows/common/UInCashWnd.h"
 #include "ui/framework/UIWindowMgr.h"

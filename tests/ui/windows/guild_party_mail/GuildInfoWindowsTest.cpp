@@ -10,7 +10,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UITextViewer.h"

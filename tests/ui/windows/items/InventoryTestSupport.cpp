@@ -2,7 +2,7 @@
 
 #include "script/MsgStr.h"
 #include "support/MessageTableText.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "script/CLuaMgr.h"
 #include "support/FixtureItemTables.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/FavouriteLooks.h"

@@ -5,7 +5,7 @@
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/windows/items/ItemWindows.h"

@@ -11,7 +11,7 @@
 #include "script/MsgStr.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITab.h"
 #include "ui/framework/UITestSupport.h"

@@ -6,7 +6,7 @@
 #include "network/CConnection.h"
 #include "network/CPacketIdSequence.h"
 #include "support/TestServer.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"

@@ -1,7 +1,7 @@
 // The reward icon of the achievement detail: a right click on the item's
 // square opens the item's information with the item, identified; anywhere
 // else, or without an item, it opens nothing.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UITestSupport.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/achievement/UIToolTipBitmapWnd.h"

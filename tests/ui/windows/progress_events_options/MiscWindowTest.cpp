@@ -10,7 +10,7 @@
 #include "support/NoticeCapture.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"

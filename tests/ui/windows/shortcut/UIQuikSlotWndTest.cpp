@@ -19,7 +19,7 @@
 #include "support/ImageWriters.h"
 #include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UITestSupport.h"

@@ -10,7 +10,7 @@
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"

@@ -8,7 +8,7 @@
 #include "gamestate/StatusNoticeState.h"
 #include "script/CSkillInfo.h"
 #include "support/FakeGameStateHost.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIWndInfo.h"

@@ -3,7 +3,7 @@
 // per open type, of mails by 64-bit mail id; the mail being read; the shown
 // mail count (status 824) and whether the server's list has arrived. The
 // mail packets fill it; the mail windows read it. Main thread only.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // dragging them from the inventory (the server moves them into the game
 // state's reserved records, which this window lists), money is typed with
 // its fee shown, and items shift-clicked into the body become "<name>" tags.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // edit, the attached items and money with a button to take each, delete
 // and reply. It shows the mail manager's current mail; the attachments are
 // the game state's reserved item records that the read reply filled.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UIScrollBar.h"

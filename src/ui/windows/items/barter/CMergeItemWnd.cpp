@@ -9,7 +9,7 @@
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIResizer.h"

@@ -4,7 +4,7 @@
 // the grip and the frame and grid drawing. Derived windows make their own
 // grip, bar and buttons, fill the list and handle clicks and drags with the
 // point-to-item operations.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <list>

@@ -1,7 +1,7 @@
 #include "ui/windows/items/cashshop/CashShopParts.h"
 
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/framework/UIBitmapCache.h"

@@ -2,7 +2,7 @@
 // The cash shop's rules that need no window: the purchase request, the free
 // points typed by the player, the cart total, the search over the ordinary
 // tabs and the tab kept in the registry.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // which may be paid with free points. One tab of goods at a time in pages of
 // cells, an eight-entry cart bought with one request, a search over the
 // ordinary tabs, both balances, the cart total and a turning banner.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

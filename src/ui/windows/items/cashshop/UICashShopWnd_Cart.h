@@ -1,7 +1,7 @@
 #pragma once
 // The cash shop's cart: up to eight entries of at most 100 each, six shown
 // at a time under a thin scroll bar; it keeps the window's total up to date.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 
 #include <vector>

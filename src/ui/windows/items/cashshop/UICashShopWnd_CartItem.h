@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the cash shop's cart with its remove, plus and minus buttons.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 
 class UICashShopWnd_CartItem : public UIWindow {

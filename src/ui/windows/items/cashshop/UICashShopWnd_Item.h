@@ -2,7 +2,7 @@
 // One good of the cash shop's page: picture, name, price and an add button;
 // on the limited-sale tab a taller look with the stock, the sale period and
 // a sold-out mark.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindow.h"
 
 class UIBmpTextButton;

@@ -5,7 +5,7 @@
 #include "actor/CPlayer.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/UIBitmapCache.h"

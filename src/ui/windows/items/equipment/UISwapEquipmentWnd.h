@@ -4,7 +4,7 @@
 // by drops, emptied by double clicks, and the button that asks the server
 // to exchange the set with what is worn. Mode 1 shows the ordinary set,
 // mode 2 the costume set.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

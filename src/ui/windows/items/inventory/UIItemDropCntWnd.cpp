@@ -7,7 +7,7 @@
 #include "foundation/StringUtils.h"
 #include "network/CReplayMgr.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"

@@ -9,7 +9,7 @@
 #include "network/CReplayMgr.h"
 #include "platform/Socket.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UIBitmapCache.h"

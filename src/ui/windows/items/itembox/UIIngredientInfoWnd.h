@@ -1,7 +1,7 @@
 #pragma once
 // One candidate row of the synthesis box's list: an inventory stack of a
 // required ingredient, greyed while it cannot go into the box.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // box's Lua table names the ingredients, the refine bounds and how many
 // stacks it needs. Stacks are put in from the candidate list on the right
 // and the make request names them by inventory index and amount.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/windows/items/itembox/LeporeBoxParts.h"
 

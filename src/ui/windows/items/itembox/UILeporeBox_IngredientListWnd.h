@@ -2,7 +2,7 @@
 // The synthesis box's candidate list: a row for every identified inventory
 // stack of a required ingredient, counts taken when a stack goes into the
 // box and given back when it comes out.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIScrollWnd.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Window 302, the upgrade box: the server opens it for a box item; one
 // eligible inventory item goes into the target slot and the upgrade request
 // names it by inventory index.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/windows/items/itembox/LeporeBoxParts.h"
 

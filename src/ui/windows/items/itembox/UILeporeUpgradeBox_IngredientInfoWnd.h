@@ -1,6 +1,6 @@
 #pragma once
 // One row of the upgrade box's list: an eligible inventory item.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

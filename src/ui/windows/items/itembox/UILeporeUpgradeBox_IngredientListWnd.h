@@ -2,7 +2,7 @@
 // The upgrade box's candidate list: only the inventory items that may be
 // the box's target (an ingredient id, refine level in range, enough random
 // options).
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIScrollWnd.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // What the NPC deal windows share: the snapped sizes of the lists and carts,
 // the price and total texts in florin or cash, the dragged item as a record,
 // refusal lines and the replay-record walk.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <functional>

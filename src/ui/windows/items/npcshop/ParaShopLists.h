@@ -1,7 +1,7 @@
 #pragma once
 // How a para-shop pick moves between the shop list and the purchase list:
 // entries the server gave an index are matched by it, others by item id.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 

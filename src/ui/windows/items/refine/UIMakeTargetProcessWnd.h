@@ -2,7 +2,7 @@
 // Window 80: the item chosen to make, the material lines the crafting table
 // holds for it and three slots for optional extra items taken from the
 // inventory. OK asks for the make with the slots; Cancel gives them back.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <array>

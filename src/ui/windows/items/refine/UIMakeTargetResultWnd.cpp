@@ -1,7 +1,7 @@
 #include "ui/windows/items/refine/UIMakeTargetResultWnd.h"
 
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"

@@ -5,7 +5,7 @@
 // result plays a short animation and then offers "return" and "again".
 // Every decision is the server's: the window shows the lists, checks florin
 // and counts before it asks, and keeps the animation.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the mouse and with drops: drag a storage item out, show its balloon, hand
 // it to the inventory or the cart, and take stacks from the inventory and
 // the cart.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 class UIWindow;
 struct UIDragRecord;

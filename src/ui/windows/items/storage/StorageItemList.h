@@ -2,7 +2,7 @@
 // The storage windows' list rules: which category an item belongs to, the
 // storage items of a category, and sorting and filtering by the drawn name.
 // The storage window, its category windows and its search window share them.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <list>
 #include <string>

@@ -3,7 +3,7 @@
 #include "gamestate/CGameState.h"
 #include "script/ItemDesc.h"
 #include "script/ItemTables.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/framework/ItemInfoPopup.h"
 #include "ui/framework/UIWindowMgr.h"

@@ -7,7 +7,7 @@
 #include "resource/CResMgr.h"
 #include "script/ItemTables.h"
 #include "script/MsgStr.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"

@@ -2,7 +2,7 @@
 // What the cart, the sale stock, the shops and the sale log share: their
 // grip and scroll bar, the size rule of their grips, the item balloon and
 // description, chat lines, buttons and the open-time text.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <cstdint>
 #include <string>

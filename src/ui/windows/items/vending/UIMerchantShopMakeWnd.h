@@ -6,7 +6,7 @@
 // sends the open request or, in the placement variant, lets the player pick
 // the ground cell first. It also reloads the last shop from the web backup.
 #include "contents/storebackup/StoreSetupWindow.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

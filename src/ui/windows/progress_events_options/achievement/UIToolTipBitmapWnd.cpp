@@ -3,7 +3,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CBitmapRes.h"
 #include "ui/controls/ControlBitmaps.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/achievement/AchievementUi.h"
 

@@ -7,7 +7,7 @@
 #include "script/CPetEvolutionMgr.h"
 #include "script/MsgStr.h"
 #include "script/ServiceText.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/framework/UIBitmapCache.h"

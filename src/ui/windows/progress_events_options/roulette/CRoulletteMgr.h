@@ -6,7 +6,7 @@
 // the roulette window reads it, and the window's draw step runs RenderStep.
 // Main thread only.
 #include "3dlib/renderer/RenderPrimitives.h"
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 
 #include <array>
 #include <cstddef>

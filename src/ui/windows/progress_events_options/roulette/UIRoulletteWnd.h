@@ -4,7 +4,7 @@
 // the Start and Receive-prize buttons. Everything shown is read from
 // CRoulletteMgr at each draw; the running square is the manager's, drawn
 // right after this window.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <array>

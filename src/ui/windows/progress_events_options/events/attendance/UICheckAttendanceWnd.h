@@ -3,7 +3,7 @@
 // already checked stamped, today's slot blinking while the player may still
 // check in (one click, one request; the server's answer moves it on), the
 // days left until the event ends, and the banner strip under the title.
-#include "ui/controls/ItemInfo.h"
+#include "script/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <cstdint>

@@ -1,9 +1,8 @@
 #pragma once
-// The item record of every item list and window, a plain value type.
-// The game state and the script layer below the controls build and read
-// these records, so the record's own operations are compiled into the
-// script library (script/ItemInfoOps.cpp, script/ItemInfoChunks.cpp); only
-// construction, clearing and copying live here.
+// The item record of every item list and window, a plain value type. It
+// stands with its operations (ItemInfoOps.cpp, ItemInfoChunks.cpp) in the
+// script library, below the game state and the controls that build and read
+// it; only construction, clearing and copying live here.
 #include <cstddef>
 #include <cstdint>
 #include <span>
