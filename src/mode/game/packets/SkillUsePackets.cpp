@@ -81,10 +81,9 @@ float SkillUseIdAsFloat(uint32_t id) { return static_cast<float>(id); }
 
 class SkillUseRun {
 public:
-    SkillUseRun(CGameMode& mode, int skillId, int32_t value, int level, uint32_t sourceId, uint32_t targetField,
-                CGameActor* source, CGameActor* target)
+    SkillUseRun(CGameMode& mode, int32_t value, int level, uint32_t sourceId, uint32_t targetField, CGameActor* source,
+                CGameActor* target)
         : mode_(mode),
-          skill_(skillId),
           value_(value),
           level_(level),
           sourceId_(sourceId),
@@ -274,7 +273,6 @@ private:
     void Cutter();
 
     CGameMode& mode_;
-    int skill_;
     int32_t value_;
     int level_;
     uint32_t sourceId_;
@@ -481,7 +479,7 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
 
     const int level = skillId == 9 ? std::max(1, value) : std::clamp(value, 1, 10);
     if (const tal::skilluse::Row* row = tal::skilluse::FindRow(skillId)) {
-        tal::packets::SkillUseRun(*this, skillId, value, level, sourceId, targetField, source, target).Run(*row);
+        tal::packets::SkillUseRun(*this, value, level, sourceId, targetField, source, target).Run(*row);
         return;
     }
     state.PlayLuaSkillEffect(skillId, source, target);
