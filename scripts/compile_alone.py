@@ -123,8 +123,15 @@ def last_landing():
 
 
 def lost_an_include(base, path):
-    diff = git("diff", base, "--", path) or ""
-    return any(re.match(r"-\s*#\s*include", line) for line in diff.splitlines() if not line.startswith("---"))
+    """Whether the header stopped including a file; one only moved to another folder still counts as included."""
+    diff = (git("diff", "-M", base, "--", path) or "").splitlines()
+
+    def included(sign):
+        lines = [line[1:] for line in diff if line.startswith(sign) and not line.startswith(sign * 3)]
+        return {os.path.basename(m.group(1)) for m in map(INCLUDE.match, lines) if m}
+
+    removed = {line for line in diff if re.match(r"-\s*#\s*include\s*<", line)}
+    return bool(removed) or bool(included("-") - included("+"))
 
 
 def changed_targets(base, commands):
