@@ -27,12 +27,15 @@ public:
         std::memcpy(&bits, &f, sizeof bits);
         U32(bits);
     }
-    void Raw(const void* data, size_t n) {
+    // Raw and Zeros stay calls: inlined after a few pushes, GCC 12 takes the
+    // vector's growth for a write past a zero-sized region (-Wstringop-overflow,
+    // -Warray-bounds).
+    [[gnu::noinline]] void Raw(const void* data, size_t n) {
         const auto* p = static_cast<const uint8_t*>(data);
         bytes_.insert(bytes_.end(), p, p + n);
     }
     void Raw(const std::string& s) { Raw(s.data(), s.size()); }
-    void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    [[gnu::noinline]] void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
     // Text followed by a zero byte.
     void ZString(const std::string& s) {
         Raw(s);
