@@ -99,8 +99,10 @@ TEST_F(TextDCTest, EscapeHelpers) {
     EXPECT_TRUE(IsColourCode(colour, colour + 7));
     EXPECT_TRUE(IsColourCode(colour, colour + 11));
     EXPECT_FALSE(IsColourCode(colour, colour + 6));  // the last digit lies at the end
-    EXPECT_FALSE(IsColourCode("^FF00G0", "^FF00G0" + 7));
-    EXPECT_FALSE(IsColourCode("#FF00aa", "#FF00aa" + 7));
+    const char notHex[] = "^FF00G0";
+    EXPECT_FALSE(IsColourCode(notHex, notHex + 7));
+    const char notCaret[] = "#FF00aa";
+    EXPECT_FALSE(IsColourCode(notCaret, notCaret + 7));
 }
 
 uint16_t Turkish() { return 31; }

@@ -138,7 +138,7 @@ class CrashHandlerSignals : public testing::TestWithParam<FatalCase> {};
 
 TEST_P(CrashHandlerSignals, FilterRunsThenTheProcessEndsWithTheSignal) {
     test::TempDir dir(true);
-    test::ChildEnd end = test::RunInChild([this] {
+    test::ChildEnd end = test::RunInChild([] {
         if (!InstallCrashHandler(&DescribeContext)) std::_Exit(3);
         GetParam().crash();
         std::_Exit(4);
@@ -213,7 +213,7 @@ class CrashHandlerInnerCrash : public testing::TestWithParam<InnerCrash> {};
 
 TEST_P(CrashHandlerInnerCrash, EndsWithTheDefaultActionWithoutRecursing) {
     test::TempDir dir(true);
-    test::ChildEnd end = test::RunInChild([this] {
+    test::ChildEnd end = test::RunInChild([] {
         InstallCrashHandler(GetParam().filter);
         std::raise(SIGBUS);
     });

@@ -19,7 +19,7 @@ namespace npc_spr_test {
 // A sprite of two images and an action whose first frame draws the second.
 void WriteNpcSprite(tal::test::TempDir& dir, const std::string& name, bool withSprite) {
     tal::tools::SprFile sprite;
-    for (const auto [w, h] : {std::pair{10, 12}, std::pair{22, 31}}) {
+    for (const auto& [w, h] : {std::pair{10, 12}, std::pair{22, 31}}) {
         tal::tools::SprIndexedImage image;
         image.width = static_cast<uint16_t>(w);
         image.height = static_cast<uint16_t>(h);
