@@ -49,7 +49,7 @@ constexpr Floor kFloors[] = {
     {"ui/windows/navigation", 17, ""},
     {"ui/windows/shortcut", 17, ""},
     {"ui/windows/booking", 17, ""},
-    {"ui/windows/misc", 17, "small windows of several kinds that use no other window"},
+    {"ui/windows/occasions", 17, ""},
     {"ui/windows/common", 18, ""},
     {"ui/windows/items", 19, ""},
     {"ui/windows/guild_party_mail", 20, ""},
