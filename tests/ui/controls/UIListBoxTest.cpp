@@ -181,4 +181,21 @@ TEST_F(UIListBoxTest, IdListsReportTheRowsId) {
     EXPECT_EQ(UIListBoxTitle().rowHeight, 15);
 }
 
+// A row added through the plain list box's call gets the key of a row
+// without one; the rows after it keep their own.
+TEST_F(UIListBoxTest, KeyedListsKeepLaterKeysAfterAPlainRow) {
+    UIListBoxID titles;
+    UIListBoxEx coloured;
+    UIListBox& plainTitles = titles;
+    UIListBox& plainColoured = coloured;
+    titles.AddString("Warden", 901);
+    plainTitles.AddString("untitled");
+    titles.AddString("Ranger", 905);
+    coloured.AddString("a", 0x00FF00u);
+    plainColoured.AddString("b");
+    coloured.AddString("c", 0x0000FFu);
+    EXPECT_EQ(titles.rowIds, (std::vector<int32_t>{901, -1, 905}));
+    EXPECT_EQ(coloured.rowColours, (std::vector<uint32_t>{0x00FF00u, 0, 0x0000FFu}));
+}
+
 }  // namespace
