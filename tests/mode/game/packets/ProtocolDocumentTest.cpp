@@ -115,7 +115,8 @@ TEST(ProtocolDocument, EveryHandledIdHasItsRowWithLengthAndFile) {
             toPaste += "| " + Hex(id) + " | " + LengthRule(id) + " | S->C | " + file + " | ... |\n";
             continue;
         }
-        if (row->second.file != file) problems.push_back(Hex(id) + ": handled in " + file + ", not " + row->second.file);
+        if (row->second.file != file)
+            problems.push_back(Hex(id) + ": handled in " + file + ", not " + row->second.file);
         if (row->second.length != LengthRule(id))
             problems.push_back(Hex(id) + ": the length table says \"" + LengthRule(id) + "\", not \"" +
                                row->second.length + "\"");
