@@ -4,13 +4,13 @@
 #include "SampleScripts.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "support/DocumentSection.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,20 +26,19 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
+// The parts of text between the separators, trimmed.
 std::vector<std::string> Split(const std::string& text, const std::string& by) {
     std::vector<std::string> parts;
+    auto trimmed = [](const std::string& part) {
+        const size_t first = part.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : part.substr(first, part.find_last_not_of(' ') - first + 1);
+    };
     size_t from = 0;
     for (size_t at = text.find(by); at != std::string::npos; at = text.find(by, from)) {
-        parts.push_back(Trim(text.substr(from, at - from)));
+        parts.push_back(trimmed(text.substr(from, at - from)));
         from = at + by.size();
     }
-    parts.push_back(Trim(text.substr(from)));
+    parts.push_back(trimmed(text.substr(from)));
     return parts;
 }
 
@@ -49,20 +48,16 @@ struct KeyRow {
 
 std::vector<KeyRow> ReadmeKeyRows() {
     std::vector<KeyRow> rows;
-    std::ifstream in(std::string(TAL_SOURCE_DIR) + "/README.md");
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("#", 0) == 0) {
-            inSection = line == kKeysHeading;
-            continue;
-        }
-        if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Key |", 0) == 0) continue;
+    std::vector<tal::test::DocumentLine> lines;
+    if (!tal::test::ReadDocumentSection("README.md", kKeysHeading, lines)) return rows;
+    for (const tal::test::DocumentLine& line : lines) {
+        // The Markdown escapes the backquote of Ctrl+` with a backslash.
         std::string unescaped;
-        for (size_t i = 0; i < line.size(); ++i)
-            if (!(line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '`')) unescaped += line[i];
-        const std::vector<std::string> cells = Split(unescaped.substr(2, unescaped.size() - 4), " | ");
-        if (cells.size() == 2) rows.push_back({cells[0], cells[1]});
+        for (size_t i = 0; i < line.text.size(); ++i)
+            if (line.text.compare(i, 2, "\\`") != 0) unescaped += line.text[i];
+        const std::vector<std::string> cells = tal::test::TableCells(unescaped);
+        if (cells.size() == 2 && cells[0] != "Key" && cells[0].rfind("---", 0) != 0)
+            rows.push_back({cells[0], cells[1]});
     }
     return rows;
 }

@@ -5,12 +5,13 @@
 #include "PracticeChatWords.h"
 #include "PracticeItemWindows.h"
 #include "PracticeScenarioWords.h"
+#include "support/DocumentSection.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace practice_words_document_test {
 
@@ -19,17 +20,12 @@ constexpr const char* kWordsHeading = "## Chat words";
 // The first word of every `!…` form in the first cell of the section's rows.
 std::set<std::string> DocumentedWords(bool& read) {
     std::set<std::string> words;
-    std::ifstream in(std::string(TAL_SOURCE_DIR) + "/docs/practice-server.md");
-    read = static_cast<bool>(in);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("#", 0) == 0) {
-            inSection = line == kWordsHeading;
-            continue;
-        }
-        if (!inSection || line.rfind("| `", 0) != 0) continue;
-        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+    std::vector<tal::test::DocumentLine> lines;
+    read = tal::test::ReadDocumentSection("docs/practice-server.md", kWordsHeading, lines);
+    for (const tal::test::DocumentLine& line : lines) {
+        const std::vector<std::string> cells = tal::test::TableCells(line.text);
+        if (cells.empty()) continue;
+        const std::string& cell = cells[0];
         for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
             const size_t close = cell.find('`', open + 1);
             if (close == std::string::npos) break;
@@ -44,7 +40,7 @@ std::set<std::string> DocumentedWords(bool& read) {
 TEST(PracticeWordsDocument, TheWordsTableListsEveryWordTheServerAnswers) {
     bool read = false;
     const std::set<std::string> documented = DocumentedWords(read);
-    ASSERT_TRUE(read) << "docs/practice-server.md cannot be read";
+    ASSERT_TRUE(read) << "docs/practice-server.md cannot be read or has no \"" << kWordsHeading << "\"";
     ASSERT_FALSE(documented.empty()) << "no words under \"" << kWordsHeading << "\"";
 
     std::set<std::string> answered;

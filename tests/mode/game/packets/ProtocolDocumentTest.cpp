@@ -5,15 +5,14 @@
 // to mend or paste.
 #include "mode/game/packets/PacketTable.h"
 #include "network/CPacketLengthTable.h"
+#include "support/DocumentSection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,20 +27,6 @@ struct IndexRow {
     std::string length, direction, file, what;
     int line = 0;
 };
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream in(line.substr(1));
-    while (std::getline(in, cell, '|')) cells.push_back(Trim(cell));
-    return cells;
-}
 
 std::string Hex(uint16_t id) {
     char text[8];
@@ -64,36 +49,29 @@ std::string LengthRule(uint16_t id) {
     return std::to_string(entry->second.length);
 }
 
-// Ids that a row names twice are reported in duplicates.
 std::map<uint16_t, IndexRow> ReadIndex(std::vector<std::string>& problems) {
     std::map<uint16_t, IndexRow> rows;
-    std::ifstream in(std::string(TAL_SOURCE_DIR) + "/docs/protocol.md");
-    if (!in) {
-        problems.push_back("docs/protocol.md cannot be read");
+    std::vector<tal::test::DocumentLine> lines;
+    if (!tal::test::ReadDocumentSection("docs/protocol.md", kIndexHeading, lines)) {
+        problems.push_back(std::string("docs/protocol.md cannot be read or has no \"") + kIndexHeading + "\"");
         return rows;
     }
-    std::string line;
-    bool inIndex = false;
-    int number = 0;
     int previous = -1;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.rfind("#", 0) == 0) {
-            inIndex = line == kIndexHeading;
-            continue;
-        }
-        if (!inIndex || line.rfind("| 0x", 0) != 0) continue;
-        const std::vector<std::string> cells = Cells(line);
+    for (const tal::test::DocumentLine& line : lines) {
+        if (line.text.rfind("| 0x", 0) != 0) continue;
+        const std::string at = "line " + std::to_string(line.number);
+        const std::vector<std::string> cells = tal::test::TableCells(line.text);
         if (cells.size() != 5) {
-            problems.push_back("line " + std::to_string(number) + ": five cells expected: " + line);
+            problems.push_back(at + ": five cells expected: " + line.text);
             continue;
         }
         const int id = static_cast<int>(std::stoul(cells[0], nullptr, 16));
-        if (Hex(static_cast<uint16_t>(id)) != cells[0]) problems.push_back(cells[0] + ": write ids as 0xNNNN");
-        if (id <= previous) problems.push_back(cells[0] + " (line " + std::to_string(number) + "): out of order");
+        if (Hex(static_cast<uint16_t>(id)) != cells[0]) problems.push_back(at + ": write ids as 0xNNNN: " + cells[0]);
+        if (id <= previous) problems.push_back(at + ": " + cells[0] + " out of order");
         previous = id;
-        if (!rows.emplace(static_cast<uint16_t>(id), IndexRow{cells[1], cells[2], cells[3], cells[4], number}).second)
-            problems.push_back(cells[0] + ": two rows");
+        if (!rows.emplace(static_cast<uint16_t>(id), IndexRow{cells[1], cells[2], cells[3], cells[4], line.number})
+                 .second)
+            problems.push_back(at + ": " + cells[0] + " has two rows");
     }
     if (rows.empty()) problems.push_back(std::string("no rows under \"") + kIndexHeading + "\"");
     return rows;
