@@ -17,6 +17,7 @@
 #include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/WebBrowserHooks.h"
+#include "ui/framework/WhisperWindowAccess.h"
 
 #include <algorithm>
 #include <deque>
@@ -228,6 +229,13 @@ void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
         for (int popup : {18, 26, 260}) {
             UIWindow* open = GetWindow(popup);
             if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
+        }
+        // A whisper window holds the keys only while it is used: a press
+        // anywhere else, the ground included, lets Enter open the chat line.
+        if (m_focusWnd) {
+            UIWindow* root = m_focusWnd->GetRoot();
+            if (dynamic_cast<tal::ui::WhisperWindowAccess*>(root) && !IsSelfOrDescendant(t.Get(), root))
+                SetFocus(nullptr);
         }
     }
     // These animate without being told.
