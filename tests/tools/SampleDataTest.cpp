@@ -129,6 +129,18 @@ TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeServic
     LoadMsgStringTable(0);
 }
 
+// The shortcut guide's buttons, title and notes, and the questions Esc asks
+// before leaving, have their texts: no blank button, no lone " / ", no empty box.
+TEST_F(SampleDataTest, TheShortcutGuideAndTheLeavingQuestionsHaveTheirTexts) {
+    LoadMsgStringTable(kPracticeServiceType);
+    std::string blank;
+    for (int n : {105, 104, 283, 106, 103, 3134, 1317, 2859, 2353, 265, 3135, 2350, 3136, 2646, 3225, 3137, 574,
+                  3138, 3128, 3129, 3045, 3130, 3131, 3132, 3133, 3139, 3140, 3147, 3148, 17, 3432})
+        if (MsgStr(n).empty() || MsgStr(n) == "NO MSG") blank += " " + std::to_string(n);
+    EXPECT_EQ(blank, "");
+    LoadMsgStringTable(0);
+}
+
 // The texts the client writes itself (labels, captions, pet lines) follow
 // the same choice: none is Korean under the practice service, and the home
 // service keeps its own wording for each; a format takes the same arguments
