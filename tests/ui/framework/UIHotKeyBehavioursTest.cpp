@@ -417,9 +417,13 @@ TEST_F(HotKeyBehavioursTest, TheMailAndReplayKeysPressOneButton) {
             if (buttons) buttons->got.clear();
             EXPECT_TRUE(Press(c.behaviour));
             const std::vector<std::array<int, 3>> pressed = {{6, c.control, 0}};
-            if (bar) EXPECT_EQ(bar->got, pressed);
             const std::vector<std::array<int, 3>> none;
-            if (buttons) EXPECT_EQ(buttons->got, bar ? none : pressed);
+            if (bar) {
+                EXPECT_EQ(bar->got, pressed);
+            }
+            if (buttons) {
+                EXPECT_EQ(buttons->got, bar ? none : pressed);
+            }
             mgr().RemoveAllWindows();
         });
     }
