@@ -76,6 +76,9 @@ void Trail(int step) { tal::SetLastPosition("uiwindowmgr", step); }
 constexpr int kWorldMapWnd = 140;
 UIWindowMgr::WorldViewOverlay g_worldViewOverlay = nullptr;
 
+constexpr int kChatWindow = 1;
+constexpr int kChatFocusEdit = 54;  // the chat window's message: its input takes the keys
+
 }  // namespace
 
 // ---- Deletion ---------------------------------------------------------------------------------
@@ -231,11 +234,14 @@ void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
             if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
         }
         // A whisper window holds the keys only while it is used: a press
-        // anywhere else, the ground included, lets Enter open the chat line.
+        // anywhere else, the ground included, gives them back to the chat
+        // line when it is open, and otherwise lets Enter open it.
         if (m_focusWnd) {
             UIWindow* root = m_focusWnd->GetRoot();
-            if (dynamic_cast<tal::ui::WhisperWindowAccess*>(root) && !IsSelfOrDescendant(t.Get(), root))
+            if (dynamic_cast<tal::ui::WhisperWindowAccess*>(root) && !IsSelfOrDescendant(t.Get(), root)) {
                 SetFocus(nullptr);
+                if (UIWindow* chat = m_idWnd[kChatWindow]; chat && m_chatMode) chat->SendMsg(nullptr, kChatFocusEdit);
+            }
         }
     }
     // These animate without being told.

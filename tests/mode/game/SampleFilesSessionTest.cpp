@@ -480,6 +480,17 @@ TEST_F(FirstPlay, AfterAWhisperOrAClickElsewhereEnterOpensTheChatLine) {
     DrawnFrames(*game, 20);
     EXPECT_EQ(Hermit()->history->sourceTexts.size(), before) << "nothing was whispered";
     EXPECT_EQ(Hermit()->edit->GetText(), "half");
+
+    // The chat line still open while the whisper window had the keys: the
+    // click elsewhere gives them back to it, and what is typed goes there.
+    ClickOn(Hermit()->edit);
+    ASSERT_EQ(windows.GetFocus(), Hermit()->edit);
+    Click(groundX, groundY);
+    EXPECT_EQ(windows.m_chatMode, 1);
+    EXPECT_EQ(windows.GetFocus(), Chat()->edit);
+    Type("still here");
+    EXPECT_EQ(Chat()->edit->GetText(), "still here");
+    EXPECT_EQ(Hermit()->edit->GetText(), "half");
 }
 
 // The interface key three times: the basic window folds and the rest closes,
