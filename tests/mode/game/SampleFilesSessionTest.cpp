@@ -499,18 +499,30 @@ TEST_F(FirstPlay, AfterAWhisperOrAClickElsewhereEnterOpensTheChatLine) {
 TEST_F(FirstPlay, TheInterfaceKeyThreeTimesBringsBackWhatShowed) {
     ASSERT_TRUE(Enter());
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    // The frame windows: gauges and name plates come and go with the actors.
+    // The frame windows the cycle hides and brings back: gauges and name
+    // plates come and go with the actors, and the first press closes the
+    // windows of the tracked ids for good.
     auto shown = [&] {
         std::set<int> ids;
         for (UIWindow* window : windows.Windows())
-            if (window->shown && window->RaiseOnClick()) ids.insert(window->windowId);
+            if (window->shown && window->RaiseOnClick() && windows.IsUntrackedId(window->windowId))
+                ids.insert(window->windowId);
         return ids;
     };
-    // The start's windows closed (the first press would only close them), the
-    // shortcut bar shown as a first start shows it.
-    for (UIWindow* window : std::vector<UIWindow*>(windows.Windows().begin(), windows.Windows().end()))
-        if (window->shown && window->RaiseOnClick() && !windows.IsUntrackedId(window->windowId))
-            windows.DeleteWindow(window->windowId);
+    // The start's windows (the calendar, the tips: they come as the server
+    // answers) closed until none comes for a while, or the first presses
+    // would only close them.
+    int quiet = 0;
+    for (int frame = 0; frame < 600 && quiet < 60; ++frame) {
+        bool closed = false;
+        for (UIWindow* window : std::vector<UIWindow*>(windows.Windows().begin(), windows.Windows().end()))
+            if (window->shown && window->RaiseOnClick() && !windows.IsUntrackedId(window->windowId))
+                closed = windows.DeleteWindow(window->windowId) || closed;
+        quiet = closed ? 0 : quiet + 1;
+        DrawnFrames(*game, 1);
+    }
+    ASSERT_GE(quiet, 60) << "the start's windows settle";
+    // The shortcut bar, as a first start shows it.
     if (!windows.GetWindow(36)) windows.MakeWindow(36);
     windows.ShowWindowById(36, 1);
     DrawnFrames(*game, 2);
