@@ -38,6 +38,10 @@ constexpr int kHotKeyEditor = 156;
 constexpr int kAutoReplyWnd = 116;
 constexpr int kBankWnd = 275;
 constexpr int kNavigationWnd = 203;
+// Windows that never become the last active one but that Esc closes, by
+// their close button's control, before it opens the escape menu.
+constexpr int kEscClosedUnlisted[] = {kNavigationWnd, 33};
+constexpr int kOwnCloseControl = 186;
 constexpr int kBasicLayoutControl = 187;  // the basic window's full and compact layouts
 constexpr uint16_t kBankRequest = 0x09AB;
 constexpr uint16_t kShortcutSetRequest = 0x0B22;
@@ -47,6 +51,17 @@ constexpr int kInterfaceEffect = 164;
 const char* const kMessageCaption = kMessageBoxCaption;  // the caption of the game's question boxes
 
 bool Held(int key) { return IsKeyHeld(key); }
+
+// Esc's close of an open window that is never the last active one; the
+// storage window goes once the server has closed the storage.
+bool PressUnlistedClose(UIWindowMgr& windows) {
+    for (const int id : kEscClosedUnlisted)
+        if (UIWindow* window = windows.GetWindow(id)) {
+            window->SendMsg(nullptr, 6, kOwnCloseControl);
+            return true;
+        }
+    return false;
+}
 
 // A key the input method took (229) carries its scan code: the letter key of
 // the US layout when lParam is exactly 0x00SS0001.
@@ -436,10 +451,11 @@ bool UIWindowMgr::HandleKey(int key, int down) {
             if (m_modalWnd || !GetModeMgr().GetCurMode() || GetWindow(16)) break;
             if (GetGameMode()) {
                 if (ReplayPlaying()) break;
-                // The navigation window never becomes the last active one, so
-                // the close above never reaches it: without this the escape
-                // menu would open over a window the key left open.
-                if (PressEscapeControl(kNavigationWnd)) break;
+                // The navigation and storage windows never become the last
+                // active one, so the close above never reaches them: without
+                // this the escape menu would open over a window the key left
+                // open. Each is closed by its own close button's control.
+                if (PressUnlistedClose(*this)) break;
                 if (!DeleteWindow(155)) MakeWindow(155);
                 break;
             }
