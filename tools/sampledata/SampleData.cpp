@@ -87,6 +87,9 @@ std::vector<uint8_t> MessageTable() {
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
         {3586, "Please try again later."}, {3587, "This file cannot be registered."},
+        // The experience line: a gain's two amounts, then whether they came or went.
+        {3220, "Base %d and job %d "}, {3227, "Party share of base %d and job %d "},
+        {1615, "experience gained."}, {1616, "experience lost."},
         // The party board's and the store backup's chat lines.
         {3417, "The party board did not take your recruitment."}, {3418, "Your party is on the party board."},
         {3459, "Your recruitment is off the party board."}, {3507, "Your recruitment cannot be taken off."},
