@@ -10,6 +10,7 @@
 #include "ProgramStartUp.h"
 #include "mode/login/PracticeBot.h"
 #include "PracticeWhispers.h"
+#include "PracticeStorage.h"
 #include "SampleData.h"
 #include "actor/CPlayer.h"
 #include "3dlib/CDCBitmap.h"
@@ -22,10 +23,12 @@
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/skill/TalEffectHost.h"
+#include "foundation/ByteWriter.h"
 #include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
 #include "mode/login/LoginWindows.h"
 #include "network/GamePackets.h"
+#include "network/StoragePackets.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
 #include "script/CChampionMonsterMgr.h"
@@ -56,6 +59,7 @@
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UITab.h"
 #include "ui/windows/common/UIHotkeyGuideWnd.h"
 #include "world/CActorPickNode.h"
 #include "world/CView.h"
@@ -387,6 +391,22 @@ protected:
         DrawnFrames(*game, 2);
         return true;
     }
+    // The start's windows that Esc and the interface key close (the
+    // calendar, the tips: they come as the server answers) closed until none
+    // comes for a while.
+    bool SettleStartWindows() {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        int quiet = 0;
+        for (int frame = 0; frame < 600 && quiet < 60; ++frame) {
+            bool closed = false;
+            for (UIWindow* window : std::vector<UIWindow*>(windows.Windows().begin(), windows.Windows().end()))
+                if (window->shown && window->RaiseOnClick() && !windows.IsUntrackedId(window->windowId))
+                    closed = windows.DeleteWindow(window->windowId) || closed;
+            quiet = closed ? 0 : quiet + 1;
+            DrawnFrames(*game, 1);
+        }
+        return quiet >= 60;
+    }
     static UIWhisperWnd* Hermit() {
         return dynamic_cast<UIWhisperWnd*>(UIWindowMgr::GetInstance().GetWhisperWindow(tal::practice::kHermitName));
     }
@@ -416,14 +436,36 @@ protected:
     }
     // The pointer moved to (x, y) in one frame, the button pressed and
     // released in the next ones, each taken by the game mode's input step.
-    void Click(int x, int y) {
+    // With `quick` the move and the press come in one frame, as a quick
+    // hand's (or xdotool's) click does.
+    void Click(int x, int y, bool quick = false) {
         namespace pf = tal::platform;
         for (const uint32_t message : {pf::WM_MOUSEMOVE, pf::WM_LBUTTONDOWN, pf::WM_LBUTTONUP}) {
             WndProc({message, message == pf::WM_LBUTTONDOWN ? uintptr_t{pf::MK_LBUTTON} : 0, pf::PointLParam(x, y)});
-            GetMouse().Update();
-            game->ProcessInput();
-            DrawnFrames(*game, 1);
+            if (quick && message == pf::WM_MOUSEMOVE) continue;
+            InputFrame();
         }
+    }
+    // A press at (x, y), the pointer led to (toX, toY) over some frames, the release there.
+    void Drag(int x, int y, int toX, int toY) {
+        namespace pf = tal::platform;
+        WndProc({pf::WM_MOUSEMOVE, 0, pf::PointLParam(x, y)});
+        InputFrame();
+        WndProc({pf::WM_LBUTTONDOWN, pf::MK_LBUTTON, pf::PointLParam(x, y)});
+        InputFrame();
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            WndProc({pf::WM_MOUSEMOVE, pf::MK_LBUTTON,
+                     pf::PointLParam(x + (toX - x) * step / kSteps, y + (toY - y) * step / kSteps)});
+            InputFrame();
+        }
+        WndProc({pf::WM_LBUTTONUP, 0, pf::PointLParam(toX, toY)});
+        InputFrame();
+    }
+    void InputFrame() {
+        GetMouse().Update();
+        game->ProcessInput();
+        DrawnFrames(*game, 1);
     }
     void ClickOn(const UIWindow* window) {
         int x = 0, y = 0;
@@ -509,19 +551,8 @@ TEST_F(FirstPlay, TheInterfaceKeyThreeTimesBringsBackWhatShowed) {
                 ids.insert(window->windowId);
         return ids;
     };
-    // The start's windows (the calendar, the tips: they come as the server
-    // answers) closed until none comes for a while, or the first presses
-    // would only close them.
-    int quiet = 0;
-    for (int frame = 0; frame < 600 && quiet < 60; ++frame) {
-        bool closed = false;
-        for (UIWindow* window : std::vector<UIWindow*>(windows.Windows().begin(), windows.Windows().end()))
-            if (window->shown && window->RaiseOnClick() && !windows.IsUntrackedId(window->windowId))
-                closed = windows.DeleteWindow(window->windowId) || closed;
-        quiet = closed ? 0 : quiet + 1;
-        DrawnFrames(*game, 1);
-    }
-    ASSERT_GE(quiet, 60) << "the start's windows settle";
+    // The start's windows closed, or the first presses would only close them.
+    ASSERT_TRUE(SettleStartWindows()) << "the start's windows settle";
     // The shortcut bar, as a first start shows it.
     if (!windows.GetWindow(36)) windows.MakeWindow(36);
     windows.ShowWindowById(36, 1);
@@ -615,6 +646,85 @@ TEST_F(FirstPlay, AClickOnTheGateWalksOntoIt) {
     })) << "the gate is drawn where it can be clicked";
     Click(static_cast<int>(x), static_cast<int>(y));
     EXPECT_TRUE(RunUntil(*game, [&] { return game->m_isRunning == 0; })) << "the player walked through the gate";
+}
+
+// The storage window never becomes the last active window, yet Esc closes
+// it (the server is asked, as its close button asks) before the menu opens.
+TEST_F(FirstPlay, EscClosesTheStorageBeforeTheMenuOpens) {
+    ASSERT_TRUE(Enter());
+    ASSERT_TRUE(SettleStartWindows());
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    constexpr int kStorage = 33, kEscapeMenu = 155;
+    tal::ByteWriter talk;  // a click on the keeper asks to talk to her
+    talk.U16(0x0090);
+    talk.U32(tal::practice::kStorageKeeperGid);
+    talk.U8(1);
+    game->GetConnection().Send(static_cast<int>(talk.Bytes().size()), talk.Bytes().data());
+    ASSERT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(kStorage) != nullptr; })) << "the keeper opens it";
+    DrawnFrames(*game, 5);
+    Press(tal::platform::VK_ESCAPE);
+    EXPECT_TRUE(RunUntil(*game, [&] { return windows.GetWindow(kStorage) == nullptr; })) << "Esc closes the storage";
+    EXPECT_TRUE(f.server.HasSent(tal::net::kStorageClosed)) << "the server closed it";
+    EXPECT_EQ(windows.GetWindow(kEscapeMenu), nullptr) << "no menu over it";
+    Press(tal::platform::VK_ESCAPE);
+    EXPECT_NE(windows.GetWindow(kEscapeMenu), nullptr) << "with the storage gone the next Esc opens the menu";
+}
+
+// A click on a chat tab selects it, however quickly the pointer came; only
+// a drag tears it off into a window of its own.
+TEST_F(FirstPlay, AClickSelectsAChatTabAndADragTearsItOff) {
+    ASSERT_TRUE(Enter());
+    ASSERT_TRUE(SettleStartWindows());
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    UINewChatWnd* chat = Chat();
+    ASSERT_NE(chat, nullptr);
+    ChatTabLists& lists = GetGameState().m_chatTabs;
+    ASSERT_EQ(lists.ChatTabList.size(), 2u) << "Talk and Battle";
+    ASSERT_EQ(lists.ChatTabList[1].TabName, "Battle");
+    int x = 0, y = 0;
+    UIWindowMgr::GetAbsoluteWindowPos(chat->tabs, x, y);
+    const int battleX = x + chat->tabs->TabStart(1) + 10, battleY = y + chat->tabs->height / 2;
+    ASSERT_EQ(windows.FindWindowAt(battleX, battleY), chat->tabs) << "nothing covers the tab";
+    // A pointer led off the strip between clicks: two presses at one point are a double click.
+    auto away = [&] {
+        WndProc({tal::platform::WM_MOUSEMOVE, 0, tal::platform::PointLParam(battleX + 300, battleY - 300)});
+        InputFrame();
+    };
+    for (const bool quick : {false, true}) {
+        chat->SendMsg(nullptr, UINewChatWnd::kMsgTabChosen, 0);
+        ASSERT_EQ(chat->GetCurTab(), 0);
+        away();
+        Click(battleX, battleY, quick);
+        DrawnFrames(*game, 2);
+        EXPECT_EQ(chat->GetCurTab(), 1) << (quick ? "a quick click" : "a click") << " selects Battle";
+        EXPECT_EQ(lists.ChatTabList.size(), 2u) << "and leaves it a tab";
+        EXPECT_TRUE(windows.SubChatWnds().empty());
+    }
+    away();
+    Drag(battleX, battleY, battleX + 10, battleY - 120);
+    DrawnFrames(*game, 2);
+    EXPECT_EQ(lists.ChatTabList.size(), 1u) << "the drag tore Battle off";
+    ASSERT_EQ(lists.SubChatWndList.size(), 1u);
+    EXPECT_EQ(lists.SubChatWndList[0].TabName, "Battle");
+    EXPECT_NE(windows.GetSubChatWnd(0), nullptr);
+}
+
+// The experience line the server sends when the player gains: a text the
+// player can read, in both of the tabs a first start opens with (the player
+// watches Talk; Battle gathers the fight).
+TEST_F(FirstPlay, TheExperienceLineShowsInTheTabsOfAFirstStart) {
+    ASSERT_TRUE(Enter());
+    UINewChatWnd* chat = Chat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->Boxes().size(), 2u) << "Talk and Battle";
+    const std::string line = "Base 120 and job 80 experience gained.";
+    static_cast<CMode&>(*game).SendMsg(6, reinterpret_cast<intptr_t>("!gain"), 0, 0, 0);
+    auto shows = [&](size_t tab) {
+        const std::vector<std::string>& rows = chat->Boxes()[tab]->sourceTexts;
+        return std::find(rows.begin(), rows.end(), line) != rows.end();
+    };
+    EXPECT_TRUE(RunUntil(*game, [&] { return shows(0); })) << "Talk shows \"" << line << "\"";
+    EXPECT_TRUE(shows(1)) << "and so does Battle";
 }
 
 }  // namespace sample_files_test
