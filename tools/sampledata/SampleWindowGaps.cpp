@@ -138,7 +138,8 @@ void AddFrameChrome(std::map<std::string, std::vector<uint8_t>>& files) {
     ButtonPair(files, basic + "sys_base", 11, 11, Cross, {"_off.bmp", "_on.bmp"});
     ButtonPair(files, basic + "sys_mini", 11, 11, MinusMark, {"_off.bmp", "_on.bmp"});
     ButtonPair(files, basic + "big_sys_close", 20, 20, Cross, {"_off.bmp", "_on.bmp"});
-    ButtonPair(files, basic + "world_close", 20, 20, Cross, {"_off.bmp", "_on.bmp"});
+    // The world map stands its close button 18 from its right edge: it fits there.
+    ButtonPair(files, basic + "world_close", 18, 18, Cross, {"_off.bmp", "_on.bmp"});
     files[basic + "btn_comparison_resize.bmp"] = Plate(16, 16, 0xD4DAE4, [](int x, int y) { return x + y == 14 || x + y == 10; });
     files[basic + "collection_comparison_bg.bmp"] = Plain(280, 100, 0xF4F4F2);
 }

@@ -142,6 +142,14 @@ public:
     void BroadcastMessage33();
     void ResetAllWindowStates();
     static void GetAbsoluteWindowPos(const UIWindow* window, int& x, int& y);
+    // Whether a window lies on the screen: inside it, or at its edge on an
+    // axis it is larger than the screen on.
+    bool IsOnScreen(const UIWindow& window) const;
+    // Pulls a window onto the screen (to its top or left edge where it is larger).
+    void KeepOnScreen(UIWindow& window);
+    // Moves a window that overlaps a shown other beside, under or over it,
+    // where that is on the screen.
+    void MoveClearOf(UIWindow& window, const UIWindow& other);
     // Packet 0x0202: the id and the 24 name bytes.
     static bool SendNameRequest(const char* name24);
     // Packet 0x09AB: the id and the player's account id (the bank key and the menu bar's bank icon).
@@ -540,6 +548,12 @@ private:
     static Point KeypadPlace(int rx, int ry);
     int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
     UIWindow* FinishMake(int id, UIWindow* window);
+    // A new window of the id: on the screen, and clear of the fixed windows
+    // when it opened at its kind's default place.
+    void PlaceNewWindow(int id, UIWindow& window);
+    void KeepClearOfFixedWindows(UIWindow& window);
+    bool IsDefaultPlace(const char* kind);
+    void MoveWindowTo(UIWindow& window, int x, int y);
     UIWindow* OpenWhisperWindow(const std::string& name, const char* tag, const char* code);
     void AddChatLine(int msg, const std::string& text, uint32_t colour, intptr_t value, intptr_t extra);
     void DispatchMouse(int mx, int my, int& result);
