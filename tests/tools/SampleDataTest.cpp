@@ -10,6 +10,7 @@
 #include "SampleEffectScripts.h"
 #include "SampleEffects.h"
 #include "SampleMap.h"
+#include "SampleWorldViewScripts.h"
 #include "effect/skill/TalEffectStrTable.h"
 #include "platform/Fs.h"
 #include "resource/C3dAttr.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -579,6 +581,42 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
     }
     ASSERT_TRUE(CallLuaFunction(&third, "GetHotKey", "dd>ddss", 4, 0, &key, &modifier, &text, &desc));
     EXPECT_EQ(text, "B");
+}
+
+// Every picture the sample names is in the pack: each map of the world view
+// has its picture (the world map's preview), and each tip of the tip box has
+// one (a tip without one shows the box's "no picture" sign).
+TEST_F(SampleDataTest, TheWorldMapsAndTheTipsHaveTheirPictures) {
+    // "data/texture/유저인터페이스/"
+    const std::string ui =
+        "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
+    for (const SampleWorldViewMap& map : kSampleWorldViewMaps) {
+        const std::string stem = std::string(map.name).substr(0, std::string(map.name).rfind('.'));
+        EXPECT_TRUE(set.archive.count(ui + "map/" + stem + ".bmp")) << map.name;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    static std::vector<std::pair<int, std::string>> tips;
+    tips.clear();
+    lua_register(L, "AddTip", [](lua_State* S) {
+        tips.emplace_back(static_cast<int>(lua_tonumber(S, 1)), lua_isstring(S, 4) ? lua_tostring(S, 4) : "");
+        return 0;
+    });
+    for (const char* ignored : {"AddImgcoord", "AddPage", "AddPageEx"})
+        lua_register(L, ignored, [](lua_State*) { return 0; });
+    const std::vector<uint8_t>& script = set.disk.at("System/tipbox.lua");
+    ASSERT_EQ(luaL_loadbuffer(L, reinterpret_cast<const char*>(script.data()), script.size(), "tipbox"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);
+    lua_getglobal(L, "main");
+    ASSERT_EQ(lua_pcall(L, 0, 2, 0), 0) << lua_tostring(L, -1);
+    lua_close(L);
+    ASSERT_GE(tips.size(), 4u);
+    for (const auto& [id, image] : tips) {
+        ASSERT_FALSE(image.empty()) << "tip " << id;
+        std::string path = tal::platform::ToUtf8(949, image);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        EXPECT_TRUE(set.archive.count("data/texture/" + path + ".bmp")) << "tip " << id << ": " << path;
+    }
 }
 
 }  // namespace sample_keys_test

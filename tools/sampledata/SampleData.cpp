@@ -587,8 +587,18 @@ SampleDataSet BuildSampleData() {
     }
     // The merchant's cart ("sprite/이팩트/손수레") and the guard's body the
     // figure window shows ("sprite/인간족/몸통/남/가드_남").
-    AddPart(actors, "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/\xec\x86\x90\xec\x88\x98\xeb\xa0\x88",
-            BuildCharacterPart(CharacterPartKind::Monster, 5));
+    const std::string carts = "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/";
+    AddPart(actors, carts + "\xec\x86\x90\xec\x88\x98\xeb\xa0\x88", BuildCharacterPart(CharacterPartKind::Monster, 5));
+    // The carts the practice server offers to choose from ("!carts"): the
+    // larger handcarts ("손수레1", "손수레2") and the gift-box cart ("선물상자카트").
+    for (int n = 1; n <= 2; ++n)
+        AddPart(actors, carts + "\xec\x86\x90\xec\x88\x98\xeb\xa0\x88" + std::to_string(n),
+                BuildCharacterPart(CharacterPartKind::Monster, 5 + n));
+    AddPart(actors, carts + "\xec\x84\xa0\xeb\xac\xbc\xec\x83\x81\xec\x9e\x90\xec\xb9\xb4\xed\x8a\xb8",
+            BuildCharacterPart(CharacterPartKind::Monster, 8));
+    // A tonic the practice server drops lies on the ground as its item sprite ("아이템\_dewberry_tonic").
+    AddPart(actors, "data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/_dewberry_tonic",
+            BuildCharacterPart(CharacterPartKind::Icon, 0));
     AddPart(actors, "data/sprite/\xec\x9d\xb8\xea\xb0\x84\xec\xa1\xb1/\xeb\xaa\xb8\xed\x86\xb5/" + kMale +
                         "/\xea\xb0\x80\xeb\x93\x9c_" + kMale,
             BuildCharacterPart(CharacterPartKind::Body, 6));

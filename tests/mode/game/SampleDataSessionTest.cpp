@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <iterator>
@@ -151,8 +152,10 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
         ASSERT_NE(actor->GetSprRes(), nullptr) << gid;
         EXPECT_NE(actor->GetActRes(), nullptr) << gid;
         const std::string sprite = actor->GetSprName();
-        const char* expected = gid == 30001 ? tal::tools::kSampleNpc.sprite
+        std::string expected = gid == 30001 ? tal::tools::kSampleNpc.sprite
                                             : tal::tools::kSampleMonsters[gid - 20001].sprite;
+        // The client asks for the sprite by its lower-case name (game paths ignore case).
+        for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(sprite.find(expected), std::string::npos) << gid << ": " << sprite;
     }
 
