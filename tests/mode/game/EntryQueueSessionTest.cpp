@@ -115,7 +115,7 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         {"accept", answer(1, "Mirewood Ring"), {{0x08E1, 1}, {0x090E, -1}}, ""},
         {"join once more", join, {{0x08D8, 1}, {0x08D9, 'M'}}, "Mirewood Ring"},
         {"where, the last offer", request(0x090A, {}, "Mirewood Ring"), {{0x08D9, 'M'}, {0x08DF, 'M'}}, "Mirewood Ring"},
-        {"decline", answer(2, "Mirewood Ring"), {{0x08DC, 'm'}, {0x090E, -1}}, ""},
+        {"decline", answer(2, "Mirewood Ring"), {{0x08DC, 'M'}, {0x090E, -1}}, ""},
         {"answer after the decline", answer(2, "Mirewood Ring"), {{0x08DE, 3}}, ""},
     };
     for (const auto& step : steps) {

@@ -161,6 +161,22 @@ protected:
         }
     }
 
+    // Start-up and the map entered on the program's connection, the
+    // windows' first frames drawn and the start's tips closed; null when
+    // the way failed (with the failure reported).
+    std::unique_ptr<CGameMode> EnterForWindows() {
+        StartUp();
+        if (HasFatalFailure()) return nullptr;
+        std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
+        if (!game || !game->IsMapEntered()) {
+            ADD_FAILURE() << "the map was not entered";
+            return nullptr;
+        }
+        WindowFrames(*game, 5);
+        CloseStartupTips();
+        return game;
+    }
+
     // A chat word of the practice server, as the chat line sends it.
     static void Say(CGameMode& game, const char* word) {
         static_cast<CMode&>(game).SendMsg(6, reinterpret_cast<intptr_t>(word), 0, 0, 0);

@@ -94,14 +94,10 @@ protected:
 // anywhere on its close button reaches the close button.
 TEST_P(SampleLayout, EveryWindowOpensOnTheScreenWithItsCloseButtonInReach) {
     const int W = GetParam().width, H = GetParam().height;
-    StartUp();
-    ASSERT_FALSE(HasFatalFailure());
-    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    std::unique_ptr<CGameMode> game = EnterForWindows();
+    ASSERT_TRUE(game);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     ASSERT_EQ(windows.GetScreenWidth(), W);
-    WindowFrames(*game, 5);
-    CloseStartupTips();
     std::vector<std::string> offScreen, closeMissed;
     int checked = 0;
     for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id) {
@@ -139,13 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SampleLayout, ::testing::Values(Screen{1024, 7
 // basic window, the menu and the buttons under it, and the chat window
 // uncovered: their own icons can close them again, and the chat stays readable.
 TEST_F(SampleFiles, WindowsAtTheirDefaultPlaceLeaveTheMenuAndTheChatFree) {
-    StartUp();
-    ASSERT_FALSE(HasFatalFailure());
-    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    std::unique_ptr<CGameMode> game = EnterForWindows();
+    ASSERT_TRUE(game);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    WindowFrames(*game, 5);
-    CloseStartupTips();
     std::vector<Box> fixed;
     for (int id : {0, 307, 182, 1}) {
         const UIWindow* window = windows.GetWindow(id);
@@ -181,13 +173,9 @@ TEST_F(SampleFiles, WindowsAtTheirDefaultPlaceLeaveTheMenuAndTheChatFree) {
 // The world map's close button closes at its middle, where the monster box
 // beside it once took the click.
 TEST_F(SampleFiles, TheWorldMapClosesAtTheMiddleOfItsCloseButton) {
-    StartUp();
-    ASSERT_FALSE(HasFatalFailure());
-    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    std::unique_ptr<CGameMode> game = EnterForWindows();
+    ASSERT_TRUE(game);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    WindowFrames(*game, 5);
-    CloseStartupTips();
     UIWindow* map = windows.MakeWindow(140);
     ASSERT_NE(map, nullptr);
     WindowFrames(*game, 2);

@@ -57,14 +57,10 @@ std::vector<std::string> MissingNameLines(const tal::test::NoticeCapture& captur
 TEST_F(SampleFiles, EveryIdThePracticeServerSendsIsNamedInTheSample) {
     tal::ForgetMissingNames();
     tal::test::NoticeCapture capture;
-    StartUp();
-    ASSERT_FALSE(HasFatalFailure());
     f.server.SetHermit(true);
-    std::unique_ptr<CGameMode> game = EnterMapOnProgramConnection();
-    ASSERT_TRUE(game && game->IsMapEntered());
+    std::unique_ptr<CGameMode> game = EnterForWindows();
+    ASSERT_TRUE(game);
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    WindowFrames(*game, 5);
-    CloseStartupTips();
     const std::vector<std::string> words = PracticeWords();
     ASSERT_GT(words.size(), 100u);
     for (const std::string& word : words) {
