@@ -237,6 +237,42 @@ TEST(SampleFileMerge, NamesEverySecondWriteWithOtherBytes) {
     }
 }
 
+// The client finds a name in any letter case, so two spellings must not
+// hold two pictures, nor a folder stand under two spellings.
+TEST(SampleFileSpellings, NameEveryPathTheClientCouldMistake) {
+    const std::vector<uint8_t> arrow{1, 2, 3}, button{9, 9};
+    struct Case {
+        const char* name;
+        SampleFiles files;
+        std::vector<std::string> clashes;
+    };
+    const Case cases[] = {
+        {"one spelling each", {{"ui/btn.bmp", arrow}, {"ui/bar.bmp", button}}, {}},
+        {"a second spelling, the same bytes", {{"ui/BTN.bmp", arrow}, {"ui/btn.bmp", arrow}}, {}},
+        {"a second spelling, other bytes", {{"ui/BTN.bmp", arrow}, {"ui/btn.bmp", button}}, {"ui/btn.bmp"}},
+        {"a folder in two spellings", {{"UI/bar.bmp", arrow}, {"ui/btn.bmp", button}}, {"ui/btn.bmp"}},
+        {"a deeper folder in two spellings", {{"a/Ui/x.bmp", arrow}, {"a/ui/y.bmp", arrow}}, {"a/ui/y.bmp"}},
+        {"bytes above 'Z' are not letters to fold", {{"ui/\xc3\x89.bmp", arrow}, {"ui/\xc3\xa9.bmp", button}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> clashes;
+        AddSpellingClashes(c.files, clashes);
+        EXPECT_EQ(clashes, c.clashes) << c.name;
+    }
+}
+
+// A light face made lighter stays in its channels.
+TEST(SamplePictureWriters, ShiftRgbHoldsEachChannel) {
+    struct Case {
+        uint32_t rgb;
+        int step;
+        uint32_t shifted;
+    };
+    for (const Case& c : {Case{0x102030, 0x10, 0x203040}, Case{0xF2F4F8, 0x0C, 0xFEFFFF}, Case{0xFFFFFF, 0x10, 0xFFFFFF},
+                          Case{0x101010, -0x20, 0x000000}, Case{0x3060F0, -0x20, 0x1040D0}})
+        EXPECT_EQ(ShiftRgb(c.rgb, c.step), c.shifted) << std::hex << c.rgb << " " << c.step;
+}
+
 TEST_F(SampleDataTest, NoTwoPaintersWriteOnePathDifferently) {
     std::string names;
     for (const std::string& path : set.clashes) names += path + "\n";

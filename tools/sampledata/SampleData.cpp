@@ -54,6 +54,10 @@
 #include "SampleSmallWindowAssets.h"
 #include "SampleWindowGaps.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace tal::tools {
 namespace {
 
@@ -530,6 +534,23 @@ void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::st
     }
 }
 
+void AddSpellingClashes(const SampleFiles& files, std::vector<std::string>& clashes) {
+    std::unordered_map<std::string, const std::vector<uint8_t>*> fileSeen;
+    std::unordered_map<std::string, std::string> folderSeen;
+    for (const auto& [name, bytes] : files) {
+        std::string lowered = name;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        bool clash = false;
+        for (size_t slash = name.find('/'); slash != std::string::npos && !clash; slash = name.find('/', slash + 1)) {
+            const auto [it, added] = folderSeen.try_emplace(lowered.substr(0, slash), name.substr(0, slash));
+            clash = !added && it->second != name.substr(0, slash);
+        }
+        const auto [it, added] = fileSeen.try_emplace(std::move(lowered), &bytes);
+        if (clash || (!added && *it->second != bytes)) clashes.push_back(name);
+    }
+}
+
 SampleDataSet BuildSampleData() {
     SampleDataSet set;
     // Every file reaches the set through one merge, each painter drawing into
@@ -677,6 +698,8 @@ SampleDataSet BuildSampleData() {
          // A waypoint list the navigation window's file button offers.
          {"Navigationdata/sample_places.txt", Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale "
                                                     "landing\r\nvaldris 150/150 Market square\r\n")}});
+    AddSpellingClashes(set.archive, set.clashes);
+    AddSpellingClashes(set.disk, set.clashes);
     return set;
 }
 

@@ -36,7 +36,7 @@ std::vector<uint8_t> ButtonPiece(char piece, uint32_t face, uint32_t edge) {
         if (corner) return kKey;
         if (y == 0 || y == 19 || fromEdge == 0) return edge;
         // A little light at the top of the face.
-        return y < 7 ? face + 0x101010 : face;
+        return y < 7 ? ShiftRgb(face, 0x10) : face;
     });
 }
 

@@ -36,7 +36,7 @@ std::vector<uint8_t> MenuButton(int w, int h, const std::string& label, uint32_t
     return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return 0x2C2824;
         if (MenuLabelPixel(label, w, h, x, y)) return 0xF8F4EC;
-        return y < h / 3 ? body + 0x101010 : body;
+        return y < h / 3 ? ShiftRgb(body, 0x10) : body;
     });
 }
 

@@ -86,6 +86,38 @@ inline std::vector<std::string> MagentaShown(const UIWindowMgr& windows) {
     return shown;
 }
 
+// A window's or a shown child's canvas holding a block of pure red: what a
+// fill takes where a picture or a colour is missing, or a light colour whose
+// sum carried into the red channel. Red text and small marks are no block.
+inline bool HasRedBlock(const CDCBitmap& canvas) {
+    constexpr int kSide = 12;
+    const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
+    if (!canvas.pixels || w < kSide || h < kSide) return false;
+    const auto red = [](uint32_t argb) {
+        return (argb >> 16 & 0xFF) >= 0xE0 && (argb >> 8 & 0xFF) <= 0x30 && (argb & 0xFF) <= 0x30;
+    };
+    // Per column, how many red pixels end at this row; a block is kSide
+    // neighbouring columns that each reach kSide.
+    std::vector<int> down(static_cast<size_t>(w), 0);
+    for (int y = 0; y < h; ++y) {
+        int across = 0;
+        for (int x = 0; x < w; ++x) {
+            int& run = down[static_cast<size_t>(x)];
+            run = red(canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]) ? run + 1 : 0;
+            across = run >= kSide ? across + 1 : 0;
+            if (across >= kSide) return true;
+        }
+    }
+    return false;
+}
+
+inline void CollectRedBlocks(const UIWindow& window, std::vector<std::string>& found) {
+    if (window.canvas && HasRedBlock(*window.canvas))
+        found.push_back("window " + std::to_string(window.windowId) + " " + typeid(window).name());
+    for (const UIWindow* child : window.GetChildren())
+        if (child && child->shown) CollectRedBlocks(*child, found);
+}
+
 class SampleFiles : public GameModeSession {
 protected:
     SampleFiles() : SampleFiles(1024, 768) {}

@@ -2,7 +2,8 @@
 // server's chat words said once (the words its packet table names), then
 // every window made and drawn; every item, map and monster class the client
 // was sent and had to name is in the sample's tables, every picture it
-// looked for is in the pack, and the queues and monsters read as names.
+// looked for is in the pack, no window shows a red block, and the queues
+// and monsters read as names.
 #include "SampleFilesFixture.h"
 #include "PracticeEntryQueue.h"
 #include "PracticeSentIds.h"
@@ -11,6 +12,7 @@
 #include "foundation/MissingNames.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/UIMonsterInfoWnd.h"
+#include "ui/windows/progress_events_options/events/UIMacroDetectorWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,9 @@ TEST_F(SampleFiles, EveryIdThePracticeServerSendsIsNamedInTheSample) {
             EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0]))) << name;
         }
     }
-    // Every window, drawn with what the words left in the game state.
+    // Every window, drawn with what the words left in the game state; none
+    // shows a red block.
+    std::vector<std::string> red;
     for (int id = 0; id < UIWindowMgr::kWindowIdCount; ++id) {
         if (!UIWindowMgr::HasWindowClass(id)) continue;
         const bool open = windows.GetWindow(id) != nullptr;
@@ -84,11 +88,14 @@ TEST_F(SampleFiles, EveryIdThePracticeServerSendsIsNamedInTheSample) {
         if (!window) continue;
         window->SetShow(1);
         WindowFrames(*game, 2);
+        // The macro check's countdown bar is red by design.
+        if (id != UIMacroDetectorWnd::kWindowId) CollectRedBlocks(*window, red);
         if (!open) windows.DeleteWindow(id);
     }
     game->Exit();
     EXPECT_TRUE(MissingNameLines(capture).empty()) << Joined(MissingNameLines(capture));
     EXPECT_TRUE(FailedLoads(capture).empty()) << Joined(FailedLoads(capture));
+    EXPECT_TRUE(red.empty()) << Joined(red);
 }
 
 // The queue names the server's notices carry are the sample list's names,
