@@ -27,7 +27,7 @@
 #include "ui/windows/common/UITipboxWnd.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/occasions/OccasionWindows.h"
 #include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
@@ -149,7 +149,7 @@ protected:
         RegisterChatWindows();
         RegisterBattleMsgOptionWindow();
         RegisterShortcutWindows();
-        RegisterMiscWindows();
+        RegisterOccasionWindows();
         RegisterNavigationWindows();
         RegisterItemFamilyWindows();
         RegisterGuildPartyMailWindows();
