@@ -70,7 +70,7 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
     using Bytes = std::vector<uint8_t>;
     auto request = [](uint16_t id, std::initializer_list<uint8_t> head, const std::string& name) {
         Bytes b{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-        b.insert(b.end(), head);
+        for (uint8_t byte : head) b.push_back(byte);
         b.insert(b.end(), name.begin(), name.end());
         b.resize(b.size() + 24 - name.size());
         return b;

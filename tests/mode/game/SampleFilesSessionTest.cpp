@@ -177,7 +177,7 @@ TEST_F(SampleFiles, EnterOpensTheChatLineAndSendsWhatThePlayerTypes) {
     EXPECT_EQ(windows.m_chatMode, 1) << "Enter opens the chat line";
     // As a keyboard types: each key's press, its character, its release.
     for (const char c : std::string("well met")) {
-        const uintptr_t key = c == ' ' ? pf::VK_SPACE : static_cast<uintptr_t>(c - 'a' + 'A');
+        const uintptr_t key = c == ' ' ? static_cast<uintptr_t>(pf::VK_SPACE) : static_cast<uintptr_t>(c - 'a' + 'A');
         WndProc({pf::WM_KEYDOWN, key, 1});
         WndProc({pf::WM_CHAR, static_cast<uintptr_t>(static_cast<unsigned char>(c)), 1});
         WndProc({pf::WM_KEYUP, key, static_cast<intptr_t>(1 | 1 << 30 | 1u << 31)});
