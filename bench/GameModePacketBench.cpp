@@ -26,8 +26,8 @@
 #include "foundation/Log.h"
 #include "mode/game/packets/PacketTable.h"
 #include "resource/C3dAttr.h"
-#include "platform/Clock.h"
 #include "platform/Socket.h"
+#include "support/ManualMillisecondClock.h"
 #include "support/TempDir.h"
 #include "world/CWorld.h"
 
@@ -377,9 +377,6 @@ const TownStream& Town() {
     return town;
 }
 
-uint32_t g_townNow = 0;
-uint32_t TownClock() { return g_townNow; }
-
 // The sample map loaded, the player in it and the town's actors standing in
 // sight (told by the basic stand packet, which the game mode has always
 // handled), all on the bench's clock. The sample characters' sprites (bodies,
@@ -387,8 +384,6 @@ uint32_t TownClock() { return g_townNow; }
 struct TownScene {
     explicit TownScene(const std::vector<uint8_t>& stream) : sockets(stream), connection(sockets) {
         tal::SetLogSink([](const std::string&) {});
-        g_townNow = 1000000;
-        tal::platform::SetClockSource(TownClock);
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
         for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
         tal::Register3dResourceTypes();
@@ -412,11 +407,12 @@ struct TownScene {
     }
     ~TownScene() {
         game.Exit();
-        tal::platform::SetClockSource(nullptr);
         tal::SetLogSink(nullptr);
     }
     bool Ready() const { return game.world && game.world->actors.size() >= kTownActors; }
 
+    // First made and last gone: everything the scene holds reads it.
+    tal::test::ManualMillisecondClock clock{1000000};
     tal::test::TempDir dir{true};
     tal::bench::StreamSockets sockets;
     CTalConnection connection;
@@ -440,12 +436,12 @@ void BM_CrowdedTown(benchmark::State& state) {
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         GetGameState().SetServerTick(kTownTickBase);
-        const uint32_t first = g_townNow;
+        const uint32_t first = scene.clock.Now();
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.frameEnds, [&] {
             game.ProcessReceivedPackets();
-            g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
-            game.RunLogicTicks(g_townNow);
+            scene.clock.Set(first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond));
+            game.RunLogicTicks(scene.clock.Now());
         });
     }
     const double cpu = CpuSeconds(start);
@@ -477,14 +473,14 @@ void BM_CrowdedTownGroup(benchmark::State& state) {
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         GetGameState().SetServerTick(kTownTickBase);
-        const uint32_t first = g_townNow;
+        const uint32_t first = scene.clock.Now();
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.groupFrameEnds[group], [&] {
             const Wall::time_point received = Wall::now();
             game.ProcessReceivedPackets();
             handling += Wall::now() - received;
-            g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
-            game.RunLogicTicks(g_townNow);
+            scene.clock.Set(first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond));
+            game.RunLogicTicks(scene.clock.Now());
         });
     }
     const double cpu = CpuSeconds(start);
