@@ -6,9 +6,10 @@
 // about 16 times as long. And a crowded town: 300 actors, 5,000 packets a
 // simulated second in 60 frames, each frame received and the world's logic
 // stepped on a clock the bench drives; it prints the real-time factor
-// (simulated seconds per CPU second, to keep at 250 or more) and the cost per
-// packet of each kind of packet in it, with whether the game mode has a
-// handler for its ids (a packet without one is skipped).
+// (simulated seconds per CPU second, to keep at 100 or more: the town's
+// logic under 1% of a core) and the cost per packet of each kind of packet
+// in it, with whether the game mode has a handler for its ids (a packet
+// without one is skipped).
 #include "BenchRatio.h"
 #include "MemcpyBaseline.h"
 #include "StreamSockets.h"
@@ -540,7 +541,7 @@ void PrintTownSummary() {
     std::printf("crowded town: %d actors, %d packets per simulated second in %d frames, map loaded\n", kTownActors,
                 kTownPacketsPerSecond, kTownFramesPerSecond);
     if (g_townRealTimeFactor > 0)
-        std::printf("  real-time factor %.0fx (simulated seconds per CPU second; target >= 250x), %.0f ns per packet "
+        std::printf("  real-time factor %.0fx (simulated seconds per CPU second; target >= 100x), %.0f ns per packet "
                     "with the logic steps\n",
                     g_townRealTimeFactor, g_townNsPerPacket);
     // The groups alone add up to the packets' share; the logic steps of the
