@@ -59,10 +59,12 @@ bool HasBufferStorage(GLint major, GLint minor) {
 // Mesa's software driver keeps each frame's draw states (33 KB a draw) in
 // heap blocks it frees when the frame is done. With the C library's default
 // trimming the top of the heap went back to the system every frame and came
-// back as page faults in the next: three quarters of a world-map frame.
+// back as page faults in the next: three quarters of a world-map frame. The
+// top kept covers a frame of about 1,900 draws: 16 MB (about 500) still left
+// a frame of 1,742 sprite draws a third of its time in page faults.
 void KeepHeapTopBetweenFrames() {
 #if defined(__GLIBC__)
-    static const bool kept = [] { return mallopt(M_TOP_PAD, 16 << 20) == 1; }();
+    static const bool kept = [] { return mallopt(M_TOP_PAD, 64 << 20) == 1; }();
     (void)kept;
 #endif
 }
