@@ -210,9 +210,9 @@ bool GlDevice::Init(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The back buffer has no alpha for the game: its alpha stays 0, so a
-    // locked frame reads as 0x00RRGGBB words.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The back buffer has no alpha for the game, yet its alpha is written:
+    // a colour mask without alpha sends every blend and clear of a software
+    // rasteriser down its slow path. A lock clears the alpha it reads.
     glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
     glFrontFace(GL_CCW);
     glEnable(GL_PROGRAM_POINT_SIZE);
@@ -309,6 +309,8 @@ bool GlDevice::LockBackBuffer(BackBufferLock& out) {
     glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA, GL_UNSIGNED_BYTE,
                  lockPixels_.data());
     if (!CheckGl("LockBackBuffer")) return false;
+    // A locked frame reads as 0x00RRGGBB words.
+    for (size_t i = 3; i < lockPixels_.size(); i += 4) lockPixels_[i] = 0;
     lockedCopy_ = lockPixels_;
     out.pixels = lockPixels_.data();
     out.pitch = width_ * 4;
@@ -332,11 +334,6 @@ void GlDevice::UnlockBackBuffer() {
     // binds its own texture again.
     glBindTexture(GL_TEXTURE_2D, 0);
     applied_.unitTexture[0] = 0;
-    // Whatever the CPU wrote in the top bytes, the frame's alpha stays 0.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     CheckGl("UnlockBackBuffer");
 }
 
