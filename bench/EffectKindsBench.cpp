@@ -17,6 +17,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -87,6 +88,7 @@ public:
 
     // One logic tick and one frame, drawn on the device or only queued.
     void Frame(bool draw) {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         RelaunchEnded();
         mgr.ProcessAll();
@@ -103,6 +105,7 @@ public:
 
     // One frame as the renderer asks the device to draw it, for the baseline.
     tal::bench::RecordedFrame Record() {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         RelaunchEnded();
         mgr.ProcessAll();
@@ -153,6 +156,7 @@ private:
         }
     }
 
+    tal::bench::FrameClock clock_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;
@@ -189,8 +193,9 @@ void BM_GlKindQuadsFrame(benchmark::State& state) {
     tal::bench::RunRecordedFrameBaseline(state, kKindsWidth, kKindsHeight, g_kindsFrame, "BM_EffectKindsFrame");
 }
 
-BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectKindsTick)->Unit(benchmark::kMillisecond);
+// The same 10 frames in every run.
+BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EffectKindsTick)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GlKindQuadsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -142,6 +143,7 @@ public:
     // One logic tick and one frame, drawn on the device or only queued (the
     // effect family's own share: ProcessAll, RenderAll and FlushDeleted).
     void Frame(bool draw) {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int i = 0; i < kRelaunchesPerTick; ++i) Launch();
         mgr.ProcessAll();
@@ -156,6 +158,7 @@ public:
 
     // One frame as the renderer asks the device to draw it, for the baseline.
     tal::bench::RecordedFrame Record() {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int i = 0; i < kRelaunchesPerTick; ++i) Launch();
         mgr.ProcessAll();
@@ -189,6 +192,7 @@ private:
         return CEffectMgr::GetInstance()->LaunchEffect(owner, kBenchEffectId, 0.0f, 0.0f, 0.0f, 0, -1, false);
     }
 
+    tal::bench::FrameClock clock_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;
@@ -281,7 +285,10 @@ public:
         }
         return true;
     }
-    void Tick() { CEffectMgr::GetInstance()->ProcessAll(); }
+    void Tick() {
+        clock_.Step();
+        CEffectMgr::GetInstance()->ProcessAll();
+    }
 
     ~StrScene() {
         tal::bench::CloseEffectScene(world_);
@@ -291,6 +298,7 @@ public:
     }
 
 private:
+    tal::bench::FrameClock clock_;
     tal::test::TempDir dir_{true};
     CRenderer renderer_{nullptr, nullptr};
     CWorld world_;
@@ -348,8 +356,9 @@ void BM_GlEffectQuadsFrame(benchmark::State& state) {
     tal::bench::RunRecordedFrameBaseline(state, kWidth, kHeight, g_frame, "BM_EffectsFrame");
 }
 
-BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMillisecond);
+// The same 30 frames in every run.
+BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GlEffectQuadsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrEffectsTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrLayerCopy)->Unit(benchmark::kMicrosecond);
