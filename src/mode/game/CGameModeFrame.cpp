@@ -220,9 +220,11 @@ void CGameMode::OnUpdate() {
     ProcessReceivedPackets();
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
-    // One emblem download a frame, posted right before the works are polled.
+    // One emblem download a frame, posted right before the works are polled,
+    // and the few emblem files of the frame's packets.
     if (m_isRunning) {
         if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ProcessEmblemRequests();
+        GetGameState().WriteQueuedEmblems();
     }
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();
