@@ -82,7 +82,9 @@ TEST_F(EveryIdRunsToItsEndTest, EveryIdStartsRunsAndLeavesTheWorld) {
             if (tick == kSettledTick) settled = world.objects.size();
         }
         ASSERT_LE(most, kMaxLiveObjects);
-        if (world.FindBySerial(serial)) ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        if (world.FindBySerial(serial)) {
+            ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        }
         ResetWorld();
         ASSERT_EQ(world.objects.size(), 2u);
     }
@@ -121,7 +123,9 @@ TEST_F(EveryIdRunsToItsEndTest, EveryIdCopesWhenTheBudgetGivesItNoPieces) {
             auto* running = dynamic_cast<CTalEffect*>(world.FindBySerial(serial));
             atThePlayer |= running && running->pos[0] == player->pos[0] && running->pos[2] == player->pos[2];
         }
-        if (!atThePlayer) ASSERT_EQ(holder->Children().size(), tal::prim::kMaxLivePrims);
+        if (!atThePlayer) {
+            ASSERT_EQ(holder->Children().size(), tal::prim::kMaxLivePrims);
+        }
         if (CGameObject* still = world.FindBySerial(serial)) world.RemoveObject(still);
         Tick(2);
     }

@@ -322,7 +322,9 @@ TEST_F(HostileBurstSession, AMapThatDoesNotLoadIsNotReportedAsLoadedAndIsNamed) 
             session.mapName = "nowhere";
         }
         Enter("nowhere");
-        if (!change) ASSERT_TRUE(FramesUntil([&] { return game->m_isRunning == 0; }));
+        if (!change) {
+            ASSERT_TRUE(FramesUntil([&] { return game->m_isRunning == 0; }));
+        }
         EXPECT_EQ(game->m_isRunning, 0);
         EXPECT_FALSE(game->IsMapEntered());
         EXPECT_EQ(session.notice, "The map \"nowhere\" could not be loaded.");
