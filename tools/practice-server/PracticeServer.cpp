@@ -1,93 +1,35 @@
 #include "PracticeServer.h"
-#include "PracticeWebTokens.h"
-#include "PracticeNoticeWords.h"
-#include "PracticeNaviWords.h"
-
-#include "PracticeCashShop.h"
 #include "PracticeCharacters.h"
-#include "PracticeEntryQueue.h"
-#include "PracticeEquip.h"
-#include "PracticeEmblems.h"
-#include "PracticeGuild.h"
-#include "PracticeGuildInfo.h"
+#include "PracticeClient.h"
 #include "PracticeCompanion.h"
-#include "PracticeHomun.h"
 #include "PracticeItemBoxes.h"
-#include "PracticeItemWindows.h"
-#include "PracticeParty.h"
-#include "PracticePartySettings.h"
-#include "PracticeItems.h"
-#include "PracticeMemorial.h"
-#include "PracticeMerchant.h"
-#include "PracticeMenuBar.h"
-#include "PracticeNames.h"
-#include "PracticeNotices.h"
-#include "PracticeWhispers.h"
-#include "PracticeNpc.h"
-#include "PracticeQuests.h"
-#include "PracticeRecruit.h"
-#include "PracticeSocialWords.h"
-#include "PracticeTradeForms.h"
-#include "PracticeGuildNotices.h"
-#include "PracticeBarter.h"
-#include "PracticeRefine.h"
-#include "PracticeShortcuts.h"
-#include "PracticeStatus.h"
-#include "PracticeStorage.h"
-#include "PracticeStores.h"
-#include "PracticeSwapSets.h"
-#include "PracticeStallKeeper.h"
-#include "PracticeStylist.h"
-#include "PracticeRoulette.h"
-#include "PracticeAttendance.h"
-#include "PracticeVending.h"
-#include "PracticePlacedShop.h"
-#include "PracticeAchievements.h"
-#include "PracticeLimitedTool.h"
-#include "PracticeRecoveryNotices.h"
-#include "PracticeChance.h"
-#include "PracticeScenarioWords.h"
-#include "PracticeEffectWords.h"
-#include "PracticeDealWords.h"
-#include "PracticeItemMerge.h"
-#include "PracticeItemResults.h"
-#include "PracticeMakingLists.h"
-#include "PracticeOlderShopForms.h"
-#include "PracticeServerMove.h"
+#include "PracticeRequests.h"
+#include "PracticeWebTokens.h"
 #include "SampleActors.h"
 #include "SampleMap.h"
-#include "foundation/ByteWriter.h"
 #include "foundation/CAES.h"
 #include "foundation/SecureZero.h"
 #include "network/AppearancePackets.h"
 #include "network/CPacketLengthTable.h"
 #include "network/NoticePackets.h"
 #include "network/SkillPackets.h"
-#include "PracticeSkillTree.h"
-#include "PracticeSmallWindows.h"
-#include "PracticeCaptcha.h"
-#include "network/StoragePackets.h"
 #include "platform/Clock.h"
-#include "platform/LocalTime.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace tal::practice {
 
@@ -106,10 +48,8 @@ constexpr int kAccountSearch = 4096;     // sequence steps tried per stream on a
 // searched a few steps on (packets sent that the server never read).
 constexpr int kEndedStreamSearch = 64;
 constexpr size_t kAccountLoginSize = 55;
-constexpr uint32_t kLoopback = 0x7F000001;
 constexpr uint32_t kLingerMs = 10000;    // an answered connection: time for the peer to read it and go
 constexpr int kReadsPerStep = 16;        // reads of one client per step, so none holds the loop
-constexpr uint16_t kPrivateAirshipRequest = 0x0A49;  // the private airship's trip (22 bytes)
 constexpr int kChecksPerStep = 1;        // password checks per step: each is a long hash
 constexpr uint32_t kFreeNameFailures = 3, kFreeSourceFailures = 10;
 constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait for an answer
@@ -117,19 +57,17 @@ constexpr uint32_t kMaxLoginDelayMs = 15000;  // well inside the client's wait f
 // this of its arrival, still inside the client's 30 s wait for the answer.
 constexpr uint32_t kMaxLoginWaitMs = 20000;
 static_assert(kMaxLoginWaitMs >= kMaxLoginDelayMs, "a failure's own wait is never cut short");
-constexpr const char* kPracticePartyName = "Lantern Band";
 constexpr uint32_t kForgetFailuresMs = 600000;
-// Past this many failures a name's guesses are refused unchecked until its
-// failures are forgotten; the launcher's token still logs its owner in.
-constexpr uint32_t kLockedNameFailures = 20;
+// Past this many failures a name's logins are checked one a minute until its
+// failures are forgotten, and the others told to try later: its owner waits
+// a minute, a guesser gets a guess a minute. The launcher's token passes at once.
+constexpr uint32_t kSlowedNameFailures = 20;
+constexpr uint32_t kSlowedCheckMs = 60000;
 constexpr size_t kQueuedPerName = 4;  // logins of one name waiting their checks
-constexpr uint32_t kSpringNumberEffect = 657;  // a green number, no value changed
+// A new connection's time to send its login before another may crowd it out.
+constexpr uint32_t kLoginGraceMs = 2000;
 constexpr size_t kMaxGates = 4096;
 constexpr uint32_t kPauseListenerMs = 100;
-constexpr uint16_t kReviveInPlaceRequest = 0x0292;  // 2 bytes
-constexpr uint16_t kQuitAnswerId = 0x018B;          // u16 result (4 bytes)
-
-enum class Stage { New, Account, Char, Map, Closing };
 
 bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 uint32_t Later(uint32_t a, uint32_t b) { return Before(a, b) ? b : a; }
@@ -155,8 +93,6 @@ std::optional<CPacketIdSequence> FindAccountLogin(uint16_t raw) {
     return std::nullopt;
 }
 
-uint32_t Word(const uint8_t* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
-
 // A value nobody can work out from the ones seen before (the keypad's seeds).
 bool RandomWord(uint32_t& word) {
     uint8_t bytes[4];
@@ -172,113 +108,6 @@ void Log(const char* format, const char* detail) {
 }
 
 }  // namespace
-
-struct PracticeServer::Client {
-    ~Client() {
-        if (login) tal::SecureZero(login->password.data(), login->password.size());
-        if (keypad) tal::SecureZero(keypad->packet.data(), keypad->packet.size());
-    }
-    // The second map speaks the older forms of the packets that have two, as an older server would.
-    bool SpeaksOlderForms() const { return mapName == tal::tools::kSampleSecondMap; }
-    bool LoggedIn() const { return (stage == Stage::Char && accountId != 0) || (stage == Stage::Map && character); }
-    // When the connection's account login or keypad request is due to be checked; none waiting: empty.
-    std::optional<uint32_t> CheckDue() const {
-        if (login) return login->due;
-        if (keypad) return keypad->due;
-        return std::nullopt;
-    }
-
-    pf::SocketHandle socket = pf::kNoSocket;
-    std::vector<uint8_t> in, out;
-    Stage stage = Stage::New;
-    CPacketIdSequence sequence;
-    uint32_t source = 0;
-    // Before a login this stays the time of the connect: only a logged-in
-    // player's packets keep a connection alive.
-    uint32_t lastHeard = 0;
-    uint32_t accountId = 0;
-    uint32_t sessionId = 0;     // the first login id this connection showed
-    bool keepsSession = false;  // handed over to the next stage: its end is no logout
-    uint32_t closeAt = 0;       // closing: dropped then, unless the peer leaves first
-    // The connection's one account login, until its turn to be checked.
-    struct PendingLogin {
-        std::string account;
-        std::array<char, kPasswordField + 1> password{};
-        uint32_t due = 0;
-    };
-    std::optional<PendingLogin> login;
-    // A copy: the store may move its records while the player plays.
-    std::optional<CharacterRecord> character;
-    bool onMap = false;
-    bool ready = false;  // the map is loaded: it sees actors
-    int x = 0, y = 0;
-    std::string mapName;  // the practice map the player is on; empty: the first
-    PracticeItems items;  // the character's, for this connection
-    uint32_t statusEndsAt = 0;  // the entry status's end is due (0: none runs)
-    bool dead = false;          // fallen: only a restart at the save point raises it
-    StoreSearchSession storeSearch;
-    MemorialSequence memorial;
-    tal::practice::NpcTalk npcTalk;  // where the keeper's conversation stands
-    SecondPwdSession secondPwd;
-    // A keypad request waiting its turn among the checks, each a long hash;
-    // what the client sent after it waits behind it.
-    struct PendingKeypad {
-        std::vector<uint8_t> packet;
-        uint32_t due = 0;
-    };
-    std::optional<PendingKeypad> keypad;
-    tal::practice::PracticeStatus status;  // parameters, points, experience
-    tal::practice::ItemWindowSession itemWindows;
-    tal::practice::ScenarioMemory scenarios;  // the family scenarios' state between words
-    bool friendsTold = false;  // his friends heard him arrive
-    bool compactGuild = false;  // "!roster": the guild's members in the compact records
-    // What the item and deal words offered, until the client's choice.
-    tal::practice::CardSession cards;
-    tal::practice::MakingSession making;
-    tal::practice::ItemMergeSession merge;
-    tal::practice::DealWordSession dealWords;
-    tal::practice::PracticeStorage storage;
-    tal::practice::PracticeStall stall;  // the cart and the stall opened from it
-    tal::practice::RefineBench refineBench;  // the refiner's turns, the smith's open menu
-    tal::practice::PracticeCashShop cashShop;  // the account's balances and the limited stock
-    tal::practice::PracticeSwapSets swapSets;  // the prepared set the exchange wears
-    tal::practice::ItemBoxSession itemBoxes;
-    bool boxItemsGiven = false;  // after the book, at the first map entry
-    tal::practice::PracticeAchievements achievements;  // the character's states and claims
-    int16_t marshHunted = 1;  // the marsh quest's hopper count
-    tal::practice::PracticeRoulette roulette;  // the balances, the row and the last win
-    tal::practice::PracticeSkillTree skillTree;  // the learned levels and the points left
-    tal::practice::PracticeAttendance attendance;  // the days checked and the mileage points
-    bool welcomed = false;  // the post's welcome mail came once
-    std::optional<tal::practice::WebFacts> webFacts;  // as last written for the web service
-    tal::practice::PracticeCaptcha captcha;  // the question put, the registration under way
-    tal::practice::PracticeLimitedTool limitedTool;  // the tool's entries by item id
-    uint32_t partyLeader = 0;  // the account leading the shared party joined; 0: a party of one
-    tal::practice::RecruitDesk recruitDesk;  // applications to this player's party, unanswered
-    tal::practice::EntryQueueSession entryQueue;
-    uint8_t questStep = 0;  // where the next "!quest" takes the ferry quest
-    tal::practice::EffectWalk effectWalk;  // where the next "!effects" goes on
-    // ---- chat rooms ----
-    // ---- whispers ----
-    // ---- party settings and emotions ----
-    tal::practice::PartyOptions partyOptions;  // of the player's party of one
-    // ---- companions and monster information ----
-    tal::practice::PetSession pet;
-    tal::practice::HomunSession homun;
-    tal::practice::MercenarySession merc;
-    // ---- the bank and the book ----
-    // Made with the bag: the character carries a book to read.
-    bool bookGiven = tal::practice::GivePracticeBook(items);
-    // ---- tips ----
-    // ---- replays ----
-};
-
-template <typename Out>
-void PracticeServer::DeliverOuts(const std::vector<Out>& outs) {
-    for (const Out& out : outs)
-        if (Client* to = OnMapClient(out.to)) Queue(*to, out.bytes);
-}
-
 
 PracticeServer::PracticeServer() = default;
 PracticeServer::~PracticeServer() { Stop(); }
@@ -331,7 +160,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     monsters_.clear();
     for (int i = 0; i < options.monsterCount; ++i) {
         Actor m;
-        m.gid = 20001 + static_cast<uint32_t>(i);
+        m.gid = tal::practice::kFirstMonsterId + static_cast<uint32_t>(i);
         m.x = 44 + 3 * i;
         m.y = 40 + 2 * i;
         m.info.kind = kKindMonster;
@@ -385,6 +214,8 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    for (const Actor& m : fallen_) until(m.returnsAt);
+    if (const std::optional<uint32_t> blow = heldAttacks_.NextAt()) until(*blow);
     until(wanderer_.nextMoveAt);
     until(keeperHeal_.NextAt());
     if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
@@ -406,6 +237,8 @@ void PracticeServer::Step(int timeoutMs) {
     CheckLogins(now, kChecksPerStep);
     // A keypad answer serves what came behind it, heard after the time above.
     now = Now();
+    DealHeldAttacks(now);
+    ReturnFallen(now);
     MoveMonsters(now);
     if (keeperHeal_.Due(now))
         for (const auto& c : clients_)
@@ -479,20 +312,29 @@ bool PracticeServer::HasRoomForPlayer(uint32_t accountId) const {
 }
 
 bool PracticeServer::DropOldestWaiting(bool evenQueued) {
-    // Clients are kept in the order they came. One whose login already waits
-    // its check goes only when a descriptor must be freed and nothing else
-    // waits: fresh connections must not push a player's login out.
-    Client* oldestQueued = nullptr;
+    // Clients are kept in the order they came. An answered one goes first,
+    // then a fresh one past its grace for sending its login. One whose login
+    // waits its check, or a fresh one inside its grace, goes only when a
+    // descriptor must be freed: fresh connections must not push a player's
+    // login out, nor one the player has just opened.
+    const uint32_t now = Now();
+    Client *stale = nullptr, *young = nullptr, *queued = nullptr;
     for (auto& c : clients_) {
         if (c->socket == pf::kNoSocket || c->LoggedIn()) continue;
-        if (!c->login) {
+        if (c->login) {
+            if (!queued) queued = c.get();
+        } else if (c->stage == Stage::Closing) {
             Drop(*c, "crowded out");
             return true;
+        } else if (now - c->lastHeard >= kLoginGraceMs) {
+            if (!stale) stale = c.get();
+        } else if (!young) {
+            young = c.get();
         }
-        if (!oldestQueued) oldestQueued = c.get();
     }
-    if (!oldestQueued || !evenQueued) return false;
-    Drop(*oldestQueued, "crowded out");
+    Client* victim = stale ? stale : !evenQueued ? nullptr : young ? young : queued;
+    if (!victim) return false;
+    Drop(*victim, "crowded out");
     return true;
 }
 
@@ -674,14 +516,22 @@ void PracticeServer::HandleAccount(Client& client, const std::vector<uint8_t>& p
     }
     Gate& name = GateOf(nameGates_, login.account, now);
     const Gate& source = GateOf(sourceGates_, std::to_string(client.source), now);
-    // A name past its failures is not checked any more until they are forgotten,
-    // and a name holds only a few places in the queue: the rest are refused unheard.
-    size_t queued = 0;
-    for (const auto& c : clients_)
-        if (c.get() != &client && c->socket != pf::kNoSocket && c->login && c->login->account == login.account) ++queued;
-    if (name.failures >= kLockedNameFailures || queued >= kQueuedPerName) {
+    // A name holds only a few places in the queue, a name past its failures
+    // one place a minute, and names of no account a few places between them
+    // all: the rest are told to try later, unheard (never that the password
+    // is wrong).
+    pending.knownName = store_.CheckAccountName(login.account) != nullptr;
+    size_t queued = 0, queuedUnknown = 0;
+    for (const auto& c : clients_) {
+        if (c.get() == &client || c->socket == pf::kNoSocket || !c->login) continue;
+        if (c->login->account == login.account) ++queued;
+        if (!c->login->knownName) ++queuedUnknown;
+    }
+    const bool slowed = name.failures >= kSlowedNameFailures;
+    if (queued >= kQueuedPerName || (slowed && (queued > 0 || now - name.lastFail < kSlowedCheckMs)) ||
+        (!pending.knownName && queuedUnknown >= std::max<size_t>(1, options_.maxWaiting / 8))) {
         tal::SecureZero(pending.password.data(), pending.password.size());
-        Queue(client, BuildAccountRefuse(name.failures >= kLockedNameFailures ? kRefuseWrongPassword : kRefuseBusy, ""));
+        Queue(client, BuildAccountRefuse(kRefuseBusy, ""));
         client.stage = Stage::Closing;
         client.in.clear();
         return Flush(client);
@@ -737,11 +587,18 @@ void PracticeServer::AnswerKeypad(Client& client) {
 
 void PracticeServer::Answer(Client& client) {
     Client::PendingLogin& login = *client.login;
+    // A name past its failures is checked once a minute, whatever was queued
+    // before it got there; a launcher's token is no guess.
+    if (const auto gate = nameGates_.find(login.account);
+        gate != nameGates_.end() && gate->second.failures >= kSlowedNameFailures &&
+        Now() - gate->second.lastFail < kSlowedCheckMs && !IsLaunchToken(login.account, login.password.data())) {
+        tal::SecureZero(login.password.data(), login.password.size());
+        client.login.reset();
+        Queue(client, BuildAccountRefuse(kRefuseBusy, ""));
+        return Flush(client);
+    }
     std::string password(login.password.data());
-    const auto gate = nameGates_.find(login.account);
-    const bool locked = gate != nameGates_.end() && gate->second.failures >= kLockedNameFailures &&
-                        Now() - gate->second.lastFail <= kForgetFailuresMs;
-    const Account* account = locked ? nullptr : store_.CheckLogin(login.account, password);
+    const Account* account = store_.CheckLogin(login.account, password);
     // An old digest is made again while the password is at hand; one the
     // store cannot keep stays as it was.
     if (account && store_.IsDigestOld(*account)) {
@@ -977,8 +834,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
-        LoadHoldings(client);
         client.status.Begin(*client.character);
+        LoadHoldings(client);
         if (!handedMap.empty()) {
             client.mapName = handedMap;
             const tal::net::CharacterRecord& record = *client.character;
@@ -992,1631 +849,9 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         Queue(client, BuildMapAccept({Now(), client.x, client.y, 4}));
         return;
     }
-    switch (id) {
-        case kMapLoaded: {
-            client.ready = true;
-            const CharacterRecord& r = *client.character;
-            Queue(client, BuildStatusValue(5, r.hp));
-            Queue(client, BuildStatusValue(6, r.maxHp));
-            Queue(client, BuildStatusValue(7, r.sp));
-            Queue(client, BuildStatusValue(8, r.maxSp));
-            Queue(client, BuildStatusValue(11, client.status.baseLevel));
-            client.status.olderForms = client.SpeaksOlderForms();
-            for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
-            // A party of one: the player leads it.
-            PartyListMember self;
-            self.accountId = client.accountId;
-            self.charId = static_cast<uint32_t>(r.charId);
-            self.name = r.name;
-            self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
-            self.role = 0;
-            self.job = static_cast<uint16_t>(r.job);
-            self.baseLevel = static_cast<uint16_t>(r.baseLevel);
-            // The second map speaks the older form, without character ids.
-            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
-                                                    : BuildPartyList(kPracticePartyName, {self}));
-            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
-                                       client.status.baseLevel}));
-            // The list marks every friend off line: those here are told on line
-            // after it. The friends see him come once a connection, not at each
-            // change of map.
-            Queue(client, friends_.List(static_cast<uint32_t>(r.charId)));
-            for (const tal::practice::PracticeFriends::Friend& f : friends_.FriendsOf(static_cast<uint32_t>(r.charId)))
-                if (const Client* there = OnMapClient(f.ids.accountId);
-                    there && there->character && static_cast<uint32_t>(there->character->charId) == f.ids.characterId)
-                    Queue(client, tal::practice::PracticeFriends::StateNotice(f, tal::practice::kFriendOnLine));
-            if (!std::exchange(client.friendsTold, true))
-                DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(r.charId)}, r.name},
-                                          tal::practice::kFriendOnLine));
-            TellWebFacts();
-            Queue(client, PracticeSkills::SkillList());
-            // The map's spring greets every arrival with the HP it holds, in green.
-            Queue(client, BuildNumberEffect(client.accountId, kSpringNumberEffect, static_cast<uint32_t>(r.maxHp), 0));
-            ActorInfo npc = npc_.info;
-            npc.x = npc_.x, npc.y = npc_.y;
-            Queue(client, BuildActorStand(npc));
-            ActorInfo portal = portal_.info;
-            portal.x = portal_.x, portal.y = portal_.y;
-            Queue(client, BuildActorStand(portal));
-            for (const Actor& m : monsters_) Queue(client, MonsterAppearance(m));
-            ActorInfo wanderer = wanderer_.info;
-            wanderer.x = wanderer_.x, wanderer.y = wanderer_.y;
-            Queue(client, BuildActorStand(wanderer));
-            Queue(client, BuildActorStand(tradeBot_.Appearance()));
-            Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            for (auto& other : clients_) {
-                if (other.get() == &client || !other->onMap || !other->ready) continue;
-                ActorInfo info;
-                info.gid = other->accountId;
-                info.job = other->character->job;
-                info.hairStyle = other->character->hairStyle;
-                info.sex = other->character->sex;
-                info.name = other->character->name;
-                info.x = other->x, info.y = other->y;
-                Queue(client, BuildActorStand(info));
-                // And the newcomer to the others.
-                ActorInfo self;
-                self.gid = client.accountId;
-                self.job = r.job;
-                self.hairStyle = r.hairStyle;
-                self.sex = r.sex;
-                self.name = r.name;
-                self.x = client.x, self.y = client.y;
-                Queue(*other, BuildActorStand(self));
-            }
-            StartEntryStatus(client);
-            if (options_.welcome) Queue(client, WelcomeLine(r.name));
-            // The bar as the account left it, then the slots may be used.
-            const AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
-            Queue(client, BuildShortcutList(0, held));
-            Queue(client, BuildShortcutList(1, held));
-            Queue(client, BuildBare(kSlotsReady));
-            // The second map's server hands its own emblem image to the members.
-            if (client.SpeaksOlderForms() && InPracticeGuild(client))
-                if (const std::vector<uint8_t> emblem = tal::practice::BuildOlderGuildEmblem(); !emblem.empty())
-                    Queue(client, emblem);
-            // The emblems of the guild's members in sight; a member's own to the others.
-            if (tal::practice::PracticeEmblemVersion() > 0) {
-                for (const auto& other : clients_)
-                    if (other->onMap && InPracticeGuild(*other))
-                        Queue(client, tal::practice::BuildActorGuildEmblem(other->accountId));
-                if (InPracticeGuild(client)) ToMap(tal::practice::BuildActorGuildEmblem(client.accountId), &client);
-            }
-            {
-                ActorInfo keeper = npc_.info;
-                keeper.gid = tal::practice::kStorageKeeperGid;
-                keeper.name = tal::practice::kStorageKeeperName;
-                keeper.x = tal::practice::kStorageKeeperX, keeper.y = tal::practice::kStorageKeeperY;
-                Queue(client, BuildActorStand(keeper));
-            }
-            {
-                ActorInfo merchant = npc_.info;
-                merchant.gid = tal::practice::kMerchantGid;
-                merchant.name = tal::practice::kMerchantName;
-                merchant.x = tal::practice::kMerchantX, merchant.y = tal::practice::kMerchantY;
-                Queue(client, BuildActorStand(merchant));
-                merchant.gid = tal::practice::kParaKeeperGid;
-                merchant.name = tal::practice::kParaKeeperName;
-                merchant.x = tal::practice::kParaKeeperX, merchant.y = tal::practice::kParaKeeperY;
-                Queue(client, BuildActorStand(merchant));
-            }
-            Queue(client, BuildActorStand(tal::practice::StallKeeper(tal::tools::kSampleNpc.job)));
-            for (const std::vector<uint8_t>& bytes : tal::practice::vending::CartPackets(client.stall.cart))
-                Queue(client, bytes);
-            for (const auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->stall.open)
-                    Queue(client, tal::practice::vending::ShopSign(other->accountId, other->stall));
-            for (const tal::practice::placed::PlacedShop& shop : placedShops_) {
-                Queue(client, BuildActorStand(tal::practice::placed::ShopActor(shop, tal::tools::kSampleNpc.job)));
-                Queue(client, tal::practice::placed::Sign(shop));
-            }
-            for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
-            Queue(client, tal::practice::BuildHomunSkillList());
-            Queue(client, tal::practice::BuildMercenarySkillList());
-            for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));
-            Queue(client, client.swapSets.List());
-            Queue(client, BuildActorStand(tal::practice::Stylist()));
-            if (!client.boxItemsGiven) {
-                client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            }
-            for (const std::vector<uint8_t>& update : client.achievements.EnterMap(static_cast<int32_t>(std::time(nullptr))))
-                Queue(client, update);
-            client.marshHunted = 1;  // what the list below says
-            for (const std::vector<uint8_t>& out : client.skillTree.Enter()) Queue(client, out);
-            {
-                // The badge shows at once; the calendar opens while today is not checked.
-                const int64_t now = static_cast<int64_t>(std::time(nullptr));
-                client.attendance.EnterMap(now);
-                Queue(client, client.attendance.Mileage(now));
-                const int64_t today = tal::practice::PracticeAttendance::DayOf(now);
-                if (!client.attendance.CheckedOn(today)) Queue(client, client.attendance.Notice(today));
-            }
-            if (InPracticeGuild(client)) {
-                Queue(client, tal::practice::BuildGuildSkillList());
-                Queue(client, tal::practice::BuildGuildCastleList());
-            }
-            if (!client.scenarios.leftClan) {
-                Queue(client, tal::practice::BuildPracticeClan(options_.mapName + ".gat"));
-                Queue(client, tal::practice::BuildPracticeClanCounts(static_cast<uint16_t>(std::min<size_t>(clients_.size(), 0xFFFF))));
-            }
-            {
-                const bool unread =
-                    mail_.Welcome(static_cast<uint32_t>(client.character->charId), !client.welcomed);
-                if (!client.welcomed) {
-                    client.welcomed = true;
-                    SaveHoldings(client);
-                }
-                if (unread) Queue(client, tal::practice::PracticeMail::NewMailNotice());
-                Queue(client, tal::practice::PracticeMail::CountNotice(
-                                  client.accountId, mail_.MailCount(static_cast<uint32_t>(client.character->charId))));
-            }
-            Queue(client, tal::practice::BuildQuestList(client.SpeaksOlderForms()));
-            Queue(client, tal::practice::BuildQuestProgress(1, client.SpeaksOlderForms()));
-            if (options_.bookingNeighbours) booking_.AddNeighbours(static_cast<int32_t>(std::time(nullptr)));
-            // ---- chat rooms at entry ----
-            for (const std::vector<uint8_t>& sign : chatRooms_.Signs()) Queue(client, sign);
-            // ---- whispers at entry ----
-            if (options_.hermit) Queue(client, HermitWhisper(HermitGreeting()));
-            // ---- party settings and emotions at entry ----
-            Queue(client, tal::practice::BuildPartyOptions(client.partyOptions));
-            // ---- companions and monster information at entry ----
-            for (const std::vector<uint8_t>& bytes : tal::practice::PetAtEntry(client.pet)) Queue(client, bytes);
-            Queue(client, tal::practice::BuildHomunStatus(client.homun));
-            if (client.merc.contractEnd == 0) client.merc.contractEnd = static_cast<int32_t>(pf::TimeNow() + 1800);
-            Queue(client, tal::practice::BuildMercenaryStatus(client.merc));
-            // ---- the bank and the book at entry ----
-            // ---- tips at entry ----
-            // ---- replays at entry ----
-            return;
-        }
-        case kShortcutSlotRequest:
-        case kShortcutPageRequest: {
-            if (!client.ready) return;
-            AccountShortcuts& held = store_.ShortcutsOf(client.accountId, PracticeShortcutDefaults());
-            const AccountShortcuts before = held;
-            const bool changed = id == kShortcutSlotRequest ? ApplyShortcutSlot(held, packet) : ApplyShortcutPage(held, packet);
-            // A change that cannot be kept is not kept in memory either.
-            if (changed && !SaveStore()) held = before;
-            return;
-        }
-        case kGameKeepAlive: return Queue(client, BuildU32Command(kServerTick, Now()));
-        case tal::practice::kEmblemUploaded: {
-            // Only a member changes the guild's emblem, and it shows over the members alone.
-            if (!client.ready || !InPracticeGuild(client) || !tal::practice::TakeEmblemUpload(p, n)) return;
-            return TellGuildEmblems();
-        }
-        case tal::net::kStorageFromInventory:
-        case tal::net::kStorageToInventory:
-        case tal::net::kStorageClose:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& out : client.storage.Answer(client.items, p, static_cast<size_t>(n)))
-                Queue(client, out);
-            return;
-        case tal::practice::kMerchantChoice:
-        case tal::practice::kMerchantBuy:
-        case tal::practice::kMerchantSell:
-        case tal::practice::kParaBuy:
-        case tal::practice::kParaBuyByIndex:
-        case tal::practice::kParaClose:
-            if (!client.ready) return;
-            for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
-                Queue(client, out);
-            return;
-        case tal::practice::vending::kToCart:
-        case tal::practice::vending::kFromCart:
-        case tal::practice::vending::kOpen:
-        case tal::practice::vending::kClose:
-        case tal::practice::vending::kView:
-        case tal::practice::vending::kBuy:
-        {
-            namespace vend = tal::practice::vending;
-            if (!client.ready) return;
-            auto seller = [&](uint32_t accountId) -> Client* {
-                Client* owner = OnMapClient(accountId);
-                return owner == &client ? nullptr : owner;
-            };
-            auto cartChanged = [&](Client& holder) {
-                for (const std::vector<uint8_t>& bytes : vend::CartPackets(holder.stall.cart)) Queue(holder, bytes);
-            };
-            if (id == vend::kToCart || id == vend::kFromCart) {
-                if (!vend::MoveStack(client.stall, client.items, p, n)) return;
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-                cartChanged(client);
-            } else if (id == vend::kOpen) {
-                tal::practice::NoteStallRequest(p, static_cast<size_t>(n));
-                const bool wasOpen = client.stall.open;
-                if (!vend::OpenStall(client.stall, p, n, client.accountId)) return Queue(client, tal::practice::StallRefused());
-                if (client.stall.open) {
-                    // The result first: the sale list is printed from the set-up, which the own list replaces.
-                    Queue(client, {0x28, 0x0A, 0});
-                    Queue(client, vend::OwnShopList(client.stall));
-                    ToMap(vend::ShopSign(client.accountId, client.stall), nullptr);
-                } else if (wasOpen) {
-                    ToMap(vend::ShopSignGone(client.accountId), nullptr);
-                }
-            } else if (id == vend::kClose) {
-                if (!client.stall.open) return;
-                client.stall.open = false;
-                client.stall.wares.clear();
-                ToMap(vend::ShopSignGone(client.accountId), nullptr);
-            } else if (id == vend::kView) {
-                if (n < 6) return;
-                // The second map shows another's shop in the older form.
-                auto aged = [&](std::vector<uint8_t> list) {
-                    return client.SpeaksOlderForms() ? tal::practice::older::ShopList(std::move(list)) : list;
-                };
-                if (const tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 2)))
-                    return Queue(client, shop->ownerAccount == client.accountId ? tal::practice::placed::OwnList(*shop)
-                                                                                : aged(tal::practice::placed::List(*shop)));
-                Client* owner = seller(Word(p + 2));
-                if (owner && owner->stall.open) Queue(client, aged(vend::ShopList(owner->accountId, owner->stall)));
-            } else {
-                if (n < 12) return;
-                if (tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4))) {
-                    if (shop->buying || !client.character || shop->ownerAccount == client.accountId) return;
-                    Client* owner = seller(shop->ownerAccount);
-                    int32_t unpaid = 0;
-                    const vend::Purchase bought = vend::Buy(
-                        shop->stall, shop->id, client.items, client.items.money, owner ? owner->items.money : unpaid,
-                        static_cast<uint32_t>(client.character->charId), static_cast<uint32_t>(std::time(nullptr)), p, n);
-                    if (!bought.done) {
-                        if (!bought.refusal.empty()) Queue(client, bought.refusal);
-                        return;
-                    }
-                    SettlePurchase(client, owner, bought);
-                    if (shop->Empty()) ClosePlacedShop(shop->id);
-                    return;
-                }
-                Client* owner = seller(Word(p + 4));
-                if (!owner || !client.character) return;
-                const vend::Purchase bought = vend::Buy(owner->stall, owner->accountId, client.items, client.items.money,
-                                                        owner->items.money,
-                                                        static_cast<uint32_t>(client.character->charId),
-                                                        static_cast<uint32_t>(std::time(nullptr)), p, n);
-                if (!bought.done) {
-                    if (!bought.refusal.empty()) Queue(client, bought.refusal);
-                    return;
-                }
-                SettlePurchase(client, owner, bought);
-                cartChanged(*owner);
-                if (owner->stall.open)
-                    Queue(*owner, vend::OwnShopList(owner->stall));
-                else
-                    ToMap(vend::ShopSignGone(owner->accountId), nullptr);
-            }
-            return;
-        }
-        case tal::practice::placed::kOpenVending:
-        case tal::practice::placed::kOpenBuying:
-            if (!client.ready || !client.character) return;
-            return OpenPlacedShop(client, id, p, n);
-        case tal::practice::placed::kCancelVending:
-        case tal::practice::placed::kCancelBuying:
-            return;  // nothing was set on the map yet
-        case tal::practice::placed::kCloseShop:
-            if (!client.ready) return;
-            return CloseOwnPlacedShop(client, p, n);
-        case tal::practice::placed::kSellToBuying: {
-            if (!client.ready || n < 12 || !client.character) return;
-            tal::practice::placed::PlacedShop* shop = PlacedShopById(Word(p + 4));
-            if (!shop || shop->ownerAccount == client.accountId) return;
-            Client* owner = OnMapClient(shop->ownerAccount);
-            if (!owner) return;
-            const tal::practice::placed::SaleAnswer sale = tal::practice::placed::SellTo(
-                *shop, client.items, client.items.money, &owner->items, owner->items.money,
-                static_cast<uint32_t>(client.character->charId), static_cast<uint32_t>(std::time(nullptr)), p, n);
-            if (!sale.done) return Queue(client, tal::practice::placed::List(*shop));
-            for (Client* side : {&client, owner}) {
-                for (const std::vector<uint8_t>& list : side->items.InventoryLists()) Queue(*side, list);
-                Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
-            }
-            // The owner's log takes each line; the owner's list shows the florin left.
-            const bool older = owner->SpeaksOlderForms();
-            for (const std::vector<uint8_t>& bought : sale.bought)
-                Queue(*owner, older ? tal::practice::older::SaleNotice(bought) : bought);
-            if (shop->Empty()) return ClosePlacedShop(shop->id);
-            Queue(*owner, tal::practice::placed::OwnList(*shop));
-            return;
-        }
-        case tal::practice::kBarterPurchase:
-        case tal::practice::kExpandedBarterPurchase: {
-            if (!client.ready) return;
-            const bool paid = id == tal::practice::kBarterPurchase
-                                  ? tal::practice::TakeBarterPurchase(client.items, p, static_cast<size_t>(n))
-                                  : tal::practice::TakeExpandedBarterPurchase(client.items, p, static_cast<size_t>(n));
-            if (!paid) return;
-            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            if (id == tal::practice::kExpandedBarterPurchase) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            return;
-        }
-        case tal::practice::kRefinePlace:
-        case tal::practice::kRefineAsk:
-        case tal::practice::kRefineClose:
-        case tal::practice::kRepairAsk:
-        case tal::practice::kWeaponRefineAsk:
-        case tal::practice::kMakeAsk:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& out :
-                 tal::practice::AnswerRefineRequest(client.refineBench, client.items, p, static_cast<size_t>(n)))
-                Queue(client, out);
-            return;
-        // The older request (0x0844) is left unanswered: a client that could not
-        // make the window sends it after each answer, which would never end.
-        case tal::practice::kCashShopTabOpen: {
-            if (!client.ready) return;
-            const bool older = client.SpeaksOlderForms();
-            for (const std::vector<uint8_t>& bytes : client.cashShop.Open(p, static_cast<size_t>(n), older))
-                Queue(client, bytes);
-            return;
-        }
-        case tal::practice::kCashShopSaleList:
-            if (client.ready) Queue(client, client.cashShop.SaleList());
-            return;
-        case tal::practice::kCashShopPurchase: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> answer = client.cashShop.Buy(p, static_cast<size_t>(n), client.items);
-            Queue(client, answer);
-            if (tal::practice::CashPurchasePaid(answer))
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            return;
-        }
-        case tal::practice::kCashShopClose:
-            return;
-        case tal::practice::kSwapSetAdd:
-        case tal::practice::kSwapSetRemove:
-        case tal::practice::kSwapSetExchange: {
-            if (!client.ready) return;
-            const auto answers = id == tal::practice::kSwapSetAdd      ? client.swapSets.Add(client.items, p, n)
-                                 : id == tal::practice::kSwapSetRemove ? client.swapSets.Remove(p, n)
-                                                                       : client.swapSets.Exchange(client.items);
-            for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kStylingPurchase: {
-            if (!client.ready || !client.character) return;
-            const tal::practice::StylingSale sale = tal::practice::TakeStylingPurchase(
-                *client.character, client.accountId, client.items, p, static_cast<size_t>(n));
-            for (const std::vector<uint8_t>& change : sale.lookChanges) {
-                Queue(client, change);
-                ToMap(change, &client);
-            }
-            if (sale.result == 0) {
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-                Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            }
-            return Queue(client, tal::practice::BuildStylingResult(sale.result));
-        }
-        case tal::practice::kStylingClose:
-            return;
-        case tal::practice::kItemBoxMake:
-        case tal::practice::kUpgradeBoxRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            const std::vector<uint8_t> answer =
-                id == tal::practice::kItemBoxMake
-                    ? tal::practice::MakeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed)
-                    : tal::practice::UpgradeInBox(client.items, p, static_cast<size_t>(n), client.itemBoxes, changed);
-            if (changed)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            return Queue(client, answer);
-        }
-        case tal::practice::kItemBoxClosed:
-        case tal::practice::kUpgradeBoxClosed:
-            return tal::practice::BoxClosed(client.itemBoxes, id);
-        case tal::practice::PracticeAchievements::kClaim: {
-            if (!client.ready) return;
-            bool changed = false;
-            for (const std::vector<uint8_t>& answer : client.achievements.Claim(p, static_cast<size_t>(n), client.items, changed))
-                Queue(client, answer);
-            if (!changed) return;
-            for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            // The claim and its item are kept together, at once.
-            SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kRouletteOpen:
-            if (!client.ready) return;
-            return Queue(client, client.roulette.State());
-        case tal::practice::kRoulettePrizeRequest:
-            if (!client.ready) return;
-            return Queue(client, tal::practice::PracticeRoulette::PrizeTable());
-        case tal::practice::kRouletteSpin:
-            if (!client.ready) return;
-            return Queue(client, client.roulette.Spin());
-        case tal::practice::kRouletteTake: {
-            if (!client.ready) return;
-            bool given = false;
-            const std::vector<uint8_t> answer = client.roulette.Take(client.items, given);
-            if (given)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            return Queue(client, answer);
-        }
-        case tal::practice::kRouletteClose:
-            if (!client.ready) return;
-            return Queue(client, tal::practice::PracticeRoulette::Closed());
-        case tal::practice::kAttendanceCheckIn: {
-            if (!client.ready) return;
-            const int64_t now = static_cast<int64_t>(std::time(nullptr));
-            bool given = false;
-            const std::vector<uint8_t> answer =
-                client.attendance.CheckIn(tal::practice::PracticeAttendance::DayOf(now), client.items, given);
-            if (given)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            Queue(client, answer);
-            return Queue(client, client.attendance.Mileage(now));
-        }
-        case tal::practice::kCaptchaImageReceived:
-            if (!client.ready) return;
-            if (std::vector<uint8_t> put = client.captcha.PictureReceived(); !put.empty()) Queue(client, put);
-            return;
-        case tal::practice::kCaptchaAnswer: {
-            if (!client.ready) return;
-            bool ended = false;
-            if (std::vector<uint8_t> answer = client.captcha.Answer(p, static_cast<size_t>(n), ended); !answer.empty())
-                Queue(client, answer);
-            return;
-        }
-        case tal::practice::kCaptchaRegister:
-            if (!client.ready) return;
-            if (std::vector<uint8_t> answer = client.captcha.Register(p, static_cast<size_t>(n)); !answer.empty())
-                Queue(client, answer);
-            return;
-        case tal::practice::kCaptchaUpload:
-            if (!client.ready) return;
-            if (std::vector<uint8_t> done = client.captcha.Upload(p, static_cast<size_t>(n)); !done.empty())
-                Queue(client, done);
-            return;
-        case tal::practice::kBotReport: {
-            if (!client.ready) return;
-            const uint32_t reported = tal::practice::ReadBotReport(p, static_cast<size_t>(n));
-            for (const auto& other : clients_)
-                if (other->accountId == reported && other->character)
-                    return Queue(client, tal::net::BuildServerText("Report taken: " + other->character->name));
-            return;
-        }
-        case tal::practice::kBotAreaReport: {
-            if (!client.ready) return;
-            int cellX = 0, cellY = 0, range = 0;
-            if (!tal::practice::ReadBotAreaReport(p, static_cast<size_t>(n), cellX, cellY, range)) return;
-            std::vector<uint32_t> near;
-            for (const auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->mapName == client.mapName &&
-                    std::abs(other->x - cellX) <= range && std::abs(other->y - cellY) <= range)
-                    near.push_back(other->accountId);
-            if (!near.empty()) Queue(client, tal::practice::BuildBotReportList(near));
-            return;
-        }
-        case tal::practice::kTameRequest: {
-            // The lure takes on a monster of the meadow, where they walk; on
-            // anything else (a player, an id nobody has, the other map) it fails.
-            if (!client.ready || n != 6) return;
-            const uint32_t target = Word(p + 2);
-            const bool onMeadow = client.mapName.empty() || client.mapName == options_.mapName;
-            const bool monster = std::any_of(monsters_.begin(), monsters_.end(),
-                                             [&](const Actor& m) { return m.gid == target; });
-            return Queue(client, tal::practice::BuildTameResult(onMeadow && monster && !client.dead));
-        }
-        case tal::practice::kPlaceAnswered: {
-            static const tal::practice::ScenarioWord back{"", "notices and sounds", "", tal::practice::FeelBack};
-            if (!client.ready || n != 3) return;
-            return PlayScenario(client, back, std::to_string(static_cast<int8_t>(p[2])));
-        }
-        case tal::practice::kEchoAnswered: {
-            static const tal::practice::ScenarioWord back{"", "notices and sounds", "", tal::practice::EchoBack};
-            if (!client.ready || n != 6) return;
-            return PlayScenario(client, back, std::to_string(Word(p + 2)));
-        }
-        case tal::practice::kEntryQueueAnswer:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
-                Queue(client, reply);
-            return;
-        case tal::practice::kToolSearch:
-        case tal::practice::kToolAdd:
-        case tal::practice::kToolDelete:
-        case tal::practice::kToolClose:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& answer : client.limitedTool.Handle(p, static_cast<size_t>(n)))
-                Queue(client, answer);
-            return;
-        case 0x014D: case 0x014F: case 0x0155: case 0x0159: case 0x015B: case 0x015D: case 0x0161: case 0x0165:
-        case 0x0168: case 0x016B: case 0x016E: case 0x0170: case 0x0172: case 0x0180: case 0x0183: {
-            if (!client.ready) return;
-            std::vector<tal::practice::GuildPlayer> onMap;
-            for (const auto& other : clients_)
-                if (other->onMap && other->ready && other->character)
-                    onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, other->character->job, other->status.baseLevel});
-            const auto self = std::find_if(onMap.begin(), onMap.end(),
-                                           [&](const auto& g) { return g.accountId == client.accountId; });
-            if (self == onMap.end()) return;
-            auto find = [&](uint32_t account) -> const tal::practice::GuildPlayer* {
-                for (const auto& g : onMap)
-                    if (g.accountId == account) return &g;
-                return nullptr;
-            };
-            const bool wasMember = InPracticeGuild(client);
-            DeliverOuts(guilds_.Handle(*self, p, static_cast<size_t>(n), find));
-            TellWebFacts();
-            // A new member of the practice guild learns its skills and castles.
-            if (!wasMember && InPracticeGuild(client)) {
-                Queue(client, tal::practice::BuildGuildSkillList());
-                Queue(client, tal::practice::BuildGuildCastleList());
-            }
-            return;
-        }
-        case tal::practice::kSkillUpRequest: {
-            if (!client.ready) return;
-            if (tal::practice::PracticeSkillTree::IsOwnRaise(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : client.skillTree.Raise(p, static_cast<size_t>(n)))
-                    Queue(client, out);
-                return;
-            }
-            if (!InPracticeGuild(client)) return;
-            const std::vector<uint8_t> list = tal::practice::RaiseGuildSkill(p, static_cast<size_t>(n));
-            if (!list.empty()) ToGuild(tal::practice::kPracticeGuildId, list);
-            return;
-        }
-        case tal::practice::kCastleEnterRequest:
-        case tal::practice::kCastleTeleportRequest:
-            // Both lead to the castle's gate: the practice map's warp cell.
-            if (client.ready && InPracticeGuild(client) && tal::practice::TakeCastleRequest(p, static_cast<size_t>(n))) {
-                client.mapName = options_.mapName;
-                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
-            }
-            return;
-        case tal::practice::kPartyInviteAnswer:
-        case tal::practice::kPartyLeaveRequest:
-        case tal::practice::kPartyLeaderRequest: {
-            if (!client.ready) return;
-            // Every member of a shared party hears the list and the others' HP.
-            auto tellParty = [this](uint32_t leader) {
-                std::vector<PartyListMember> members;
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        PartyListMember m;
-                        m.accountId = c->accountId;
-                        m.charId = static_cast<uint32_t>(c->character->charId);
-                        m.name = c->character->name;
-                        m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
-                        m.role = c->accountId == leader ? 0 : 1;
-                        m.job = static_cast<uint16_t>(c->character->job);
-                        m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
-                        members.push_back(m);
-                    }
-                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
-                TellWebFacts();
-                for (auto& c : clients_)
-                    if (c->ready && c->partyLeader == leader) {
-                        Queue(*c, list);
-                        for (auto& o : clients_)
-                            if (o.get() != c.get() && o->ready && o->partyLeader == leader)
-                                Queue(*c, tal::practice::BuildPartyMemberHp(o->accountId, o->character->hp,
-                                                                            o->character->maxHp,
-                                                                            c->SpeaksOlderForms()));
-                    }
-            };
-            if (id == tal::practice::kPartyInviteAnswer) {
-                uint32_t partyId = 0;
-                bool accepted = false;
-                if (!tal::practice::ReadPartyInviteAnswer(p, n, partyId, accepted) || !accepted) return;
-                for (auto& host : clients_)
-                    if (host.get() != &client && host->ready && host->accountId == partyId) {
-                        if (host->partyLeader == 0) host->partyLeader = host->accountId;
-                        client.partyLeader = host->partyLeader;
-                        return tellParty(client.partyLeader);
-                    }
-                return;
-            }
-            const uint32_t leader = client.partyLeader;
-            if (leader == 0) return;
-            if (id == tal::practice::kPartyLeaderRequest) {
-                uint32_t heir = 0;
-                if (!tal::practice::ReadPartyAccount(p, n, heir) || client.accountId != leader) return;
-                bool member = false;
-                for (auto& c : clients_) member = member || (c->partyLeader == leader && c->accountId == heir);
-                if (!member) return;
-                // The members hear of the hand-over, then get the list it changed.
-                for (auto& c : clients_)
-                    if (c->partyLeader == leader) {
-                        c->partyLeader = heir;
-                        if (c->ready) Queue(*c, tal::practice::BuildPartyLeaderChanged(leader, heir));
-                    }
-                return tellParty(heir);
-            }
-            // Leaving: the rest keep the party, led by the first of them when the leader went.
-            client.partyLeader = 0;
-            TellWebFacts();
-            Queue(client, tal::practice::BuildPartyMemberLeft(client.accountId));
-            uint32_t next = 0;
-            for (auto& c : clients_)
-                if (c->partyLeader == leader) {
-                    Queue(*c, tal::practice::BuildPartyMemberLeft(client.accountId));
-                    if (next == 0) next = leader == client.accountId ? c->accountId : leader;
-                }
-            if (next == 0) return;
-            for (auto& c : clients_)
-                if (c->partyLeader == leader) c->partyLeader = next;
-            return tellParty(next);
-        }
-        case tal::practice::kFriendRequest:
-        case tal::practice::kFriendAnswer:
-        case tal::practice::kFriendDelete: {
-            if (!client.ready) return;
-            const tal::practice::FriendIds self{client.accountId, static_cast<uint32_t>(client.character->charId)};
-            if (id == tal::practice::kFriendRequest) {
-                std::string name;
-                if (!tal::practice::ReadFriendRequest(p, n, name)) return;
-                for (auto& other : clients_)
-                    if (other.get() != &client && other->ready && other->character->name == name) {
-                        friends_.Ask(other->accountId, self);
-                        return Queue(*other, tal::practice::BuildFriendAsked(self, client.character->name));
-                    }
-                return;
-            }
-            tal::practice::FriendIds other;
-            bool accepted = true;
-            if (id == tal::practice::kFriendAnswer ? !tal::practice::ReadFriendAnswer(p, n, other, accepted)
-                                                   : !tal::practice::ReadFriendIds(p, n, other))
-                return;
-            for (auto& c : clients_) {
-                if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
-                if (id == tal::practice::kFriendDelete) {
-                    friends_.Part(self.characterId, other.characterId);
-                    Queue(client, tal::practice::BuildFriendRemoved(other));
-                    return Queue(*c, tal::practice::BuildFriendRemoved(self));
-                }
-                // Only the one who asked is befriended, by his own character.
-                if (!friends_.Answer({self, client.character->name}, {other, c->character->name}, accepted)) return;
-                Queue(client, tal::practice::BuildFriendAdded(other, c->character->name));
-                return Queue(*c, tal::practice::BuildFriendAdded(self, client.character->name));
-            }
-            // A friend who is not on line still goes from the player's own list.
-            if (id == tal::practice::kFriendDelete) {
-                friends_.Part(self.characterId, other.characterId);
-                Queue(client, tal::practice::BuildFriendRemoved(other));
-            }
-            return;
-        }
-        case tal::practice::kPartyApply: {
-            uint32_t leaderChar = 0, leaderAccount = 0;
-            if (!client.ready || !tal::practice::ReadPartyApplication(p, n, leaderChar, leaderAccount)) return;
-            if (leaderAccount == client.accountId) return;
-            const CharacterRecord& me = *client.character;
-            const tal::practice::Applicant applicant{client.accountId, static_cast<uint32_t>(me.charId), me.name,
-                                                     static_cast<uint16_t>(client.status.baseLevel),
-                                                     static_cast<uint16_t>(me.job)};
-            for (auto& other : clients_)
-                if (other->onMap && other->ready && other->accountId == leaderAccount &&
-                    static_cast<uint32_t>(other->character->charId) == leaderChar &&
-                    other->recruitDesk.Add(applicant))
-                    return Queue(*other, tal::practice::BuildJoinRequest(applicant));
-            return;
-        }
-        case tal::practice::kPartyJoinAnswer: {
-            uint32_t charId = 0, accountId = 0;
-            bool accepted = false;
-            tal::practice::Applicant applicant;
-            if (!client.ready || !tal::practice::ReadJoinAnswer(p, n, charId, accountId, accepted)) return;
-            // Only an application this leader holds can be answered.
-            if (!client.recruitDesk.Take(accountId, charId, applicant) || !accepted) return;
-            for (auto& other : clients_) {
-                if (!other->onMap || !other->ready || other->accountId != applicant.accountId) continue;
-                std::vector<PartyListMember> members(2);
-                for (int i = 0; i < 2; ++i) {
-                    const Client& who = i == 0 ? client : *other;
-                    PartyListMember& m = members[static_cast<size_t>(i)];
-                    m.accountId = who.accountId;
-                    m.charId = static_cast<uint32_t>(who.character->charId);
-                    m.name = who.character->name;
-                    m.mapName = options_.mapName + ".gat";
-                    m.role = i == 0 ? 0 : 1;
-                    m.job = static_cast<uint16_t>(who.character->job);
-                    m.baseLevel = static_cast<uint16_t>(who.status.baseLevel);
-                }
-                const std::vector<uint8_t> list = BuildPartyList(kPracticePartyName, members);
-                Queue(client, list);
-                return Queue(*other, list);
-            }
-            return;
-        }
-        // The mailbox's close button: the box keeps nothing open on this side.
-        case tal::practice::PracticeMail::kClose:
-            return;
-        case tal::practice::PracticeMail::kOpen:
-        case tal::practice::PracticeMail::kRefresh:
-        case tal::practice::PracticeMail::kRead:
-        case tal::practice::PracticeMail::kTakeMoney:
-        case tal::practice::PracticeMail::kTakeItems:
-        case tal::practice::PracticeMail::kDelete:
-        case tal::practice::PracticeMail::kWrite:
-        case tal::practice::PracticeMail::kWriteEnd:
-        case tal::practice::PracticeMail::kCheck:
-        case tal::practice::PracticeMail::kAttach:
-        case tal::practice::PracticeMail::kDetach:
-        case tal::practice::PracticeMail::kSend: {
-            if (!client.ready) return;
-            const tal::practice::PracticeMail::Result done =
-                mail_.Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
-                             client.items, packet, MailPlayers(), client.SpeaksOlderForms());
-            if (done.bagChanged)
-                for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-            if (done.moneyChanged) Queue(client, PracticeTrade::MoneyPacket(client.items.money));
-            return DeliverOuts(done.outs);
-        }
-        case tal::practice::kNameRequest:
-        case tal::practice::kCardRequest: {
-            if (!client.ready) return;
-            std::vector<tal::practice::KnownPlayer> known;
-            for (const auto& other : clients_)
-                if (other->onMap && other->character)
-                    known.push_back({other->accountId, static_cast<uint32_t>(other->character->charId),
-                                     other->character->name, "", 0});
-            // The guild lists members by character id alone, those off line too.
-            if (client.character)
-                for (const tal::practice::GuildPlayer& m :
-                     guilds_.MembersOf(static_cast<uint32_t>(client.character->charId)))
-                    known.push_back({m.accountId, m.charId, m.name, "", 0});
-            // The trading bot speaks for the traders' guild.
-            known.push_back({tal::practice::PracticeTradeBot::kGid, 0, tal::practice::PracticeTradeBot::Name(),
-                             tal::practice::kTradeBotGroupLine, tal::practice::kTradeBotGroupIcon});
-            const bool older = client.SpeaksOlderForms();
-            const std::vector<uint8_t> answer = id == tal::practice::kNameRequest
-                                                    ? tal::practice::AnswerNameRequest(p, n, known, older)
-                                                    : tal::practice::AnswerCardRequest(p, n, known, older);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kEntryQueueJoin:
-        case tal::practice::kEntryQueueCancel:
-        case tal::practice::kEntryQueueWhere:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& reply : tal::practice::AnswerEntryQueue(client.entryQueue, p, n))
-                Queue(client, reply);
-            return;
-        case tal::practice::kBarterClose:
-        case tal::practice::kExpandedBarterClose:
-            return;
-        // ---- chat rooms ----
-        case PracticeChatRooms::kCreate:
-        case PracticeChatRooms::kJoin:
-        case PracticeChatRooms::kChange:
-        case PracticeChatRooms::kRole:
-        case PracticeChatRooms::kKick:
-        case PracticeChatRooms::kLeave:
-            if (!client.ready) return;
-            return DeliverOuts(chatRooms_.Handle(client.accountId, client.character->name, packet, AccountsOnMap()));
-        // ---- whispers ----
-        // ---- party settings and emotions ----
-        case tal::practice::kPartyOptionRequest:
-        case tal::practice::kPartyFormRequest:
-            // The player already leads a party of one: forming again only sets its item options.
-            if (!client.ready || !tal::practice::ReadPartyOptionChange(p, n, client.partyOptions)) return;
-            return Queue(client, tal::practice::BuildPartyOptions(client.partyOptions, client.SpeaksOlderForms()));
-        case tal::practice::kEmotionRequest: {
-            uint8_t emotion = 0;
-            if (!client.ready || !tal::practice::ReadEmotionRequest(p, n, emotion)) return;
-            const std::vector<uint8_t> shown = tal::practice::BuildEmotionNotice(client.accountId, emotion);
-            for (auto& other : clients_)
-                if (other->onMap && other->ready && other->mapName == client.mapName) Queue(*other, shown);
-            return;
-        }
-        case tal::practice::kPartyInviteRequest: {
-            std::string name;
-            if (!client.ready || !tal::practice::ReadPartyInvite(p, n, name)) return;
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
-                    return Queue(*other, tal::practice::BuildPartyInvitation(
-                                             client.accountId, kPracticePartyName,
-                                             other->SpeaksOlderForms()));
-            return;
-        }
-        // ---- companions and monster information ----
-        case tal::practice::kPetCommandRequest:
-        case tal::practice::kPetNameRequest:
-            if (!client.ready) return;
-            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerPetRequest(client.pet, p, n))
-                Queue(client, bytes);
-            return;
-        case tal::practice::kHomunCommandRequest:
-        case tal::practice::kHomunNameRequest:
-        case tal::practice::kMercenaryCommandRequest:
-            if (!client.ready) return;
-            if (tal::practice::PracticeAttendance::IsMileageRequest(p, static_cast<size_t>(n)))
-                return Queue(client, client.attendance.Mileage(static_cast<int64_t>(std::time(nullptr))));
-            for (const std::vector<uint8_t>& bytes : tal::practice::AnswerHomunRequest(client.homun, client.merc, p, n))
-                Queue(client, bytes);
-            return;
-        // ---- the bank and the book ----
-        case kBankOpenRequest:
-            if (!client.ready) return;
-            SeedBank(client.accountId);
-            return Queue(client, bank_.Open(client.accountId));
-        case tal::practice::kBankDepositRequest:
-        case tal::practice::kBankWithdrawRequest: {
-            if (!client.ready) return;
-            SeedBank(client.accountId);
-            const int32_t before = client.items.money;
-            const std::vector<uint8_t> answer = bank_.Answer(id, p, n, client.accountId, client.items.money);
-            // The purse and the bank are kept together: a restart never finds one moved without the other.
-            if (client.items.money != before) SaveHoldings(client);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        // ---- tips ----
-        // ---- replays ----
-        case tal::net::kEquipRequest:
-        case tal::net::kTakeOffRequest:
-        case tal::net::kTitleRequest: {
-            if (!client.ready) return;
-            const PracticePackets answers = id == tal::net::kEquipRequest    ? AnswerEquip(client.items, p, n)
-                                            : id == tal::net::kTakeOffRequest ? AnswerTakeOff(client.items, p, n)
-                                                                               : AnswerTitle(p, n);
-            if (int32_t title = 0; id == tal::net::kTitleRequest && tal::net::ReadTitleRequest(p, n, title))
-                client.scenarios.title = title;
-            for (const std::vector<uint8_t>& answer : answers) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kCardUseRequest: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> answer = tal::practice::AnswerCardUse(client.items, client.cards, p, n);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case tal::practice::kCardInsertRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            const std::vector<uint8_t> answer = tal::practice::AnswerCardInsert(client.items, client.cards, p, n, changed);
-            if (!answer.empty()) Queue(client, answer);
-            if (changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kArrowRequest:
-        case tal::practice::kMakingRequest:
-        case tal::practice::kHatchRequest:
-        case tal::practice::kCartRequest:
-        case tal::practice::kCartRequestOld: {
-            if (!client.ready) return;
-            const tal::practice::MakingAnswer answer = tal::practice::AnswerMaking(id, client.items, client.making, p, n);
-            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
-            if (answer.changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kMergeRequest: {
-            if (!client.ready) return;
-            bool changed = false;
-            for (const std::vector<uint8_t>& out : tal::practice::AnswerMerge(client.items, client.merge, p, n, changed))
-                Queue(client, out);
-            if (changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::kMergeCancel:
-            client.merge.offered.clear();
-            return;
-        case tal::practice::kPointShopPurchase:
-        case tal::practice::kConversionRequest: {
-            if (!client.ready) return;
-            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
-            const tal::practice::DealAnswer answer = tal::practice::AnswerDeal(id, player, client.dealWords, p, n);
-            for (const std::vector<uint8_t>& out : answer.toPlayer) Queue(client, out);
-            if (answer.changed) SaveHoldings(client);
-            return;
-        }
-        case tal::practice::older::kBuyingOpen: {
-            if (!client.ready || !client.character) return;
-            // The older store names no cell: it opens on the first free one beside its owner.
-            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 8>{
-                     {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}})
-                if (PlacedShopCell(client.x + dx, client.y + dy) == tal::practice::placed::kOpened) {
-                    const std::vector<uint8_t> placed =
-                        tal::practice::older::AsPlacedBuyingRequest(p, n, client.x + dx, client.y + dy);
-                    if (placed.empty()) return;
-                    return OpenPlacedShop(client, tal::practice::placed::kOpenBuying, placed.data(),
-                                          static_cast<int>(placed.size()), true);
-                }
-            return Queue(client, tal::practice::placed::OpenResult(true, tal::practice::placed::kCellRefused));
-        }
-        case tal::practice::kAppraiseRequest: {
-            if (!client.ready) return;
-            const std::vector<uint8_t> answer = tal::practice::AnswerAppraisal(p, n, client.itemWindows);
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kUseItemRequest: {
-            uint16_t index = 0;
-            uint32_t user = 0;
-            if (!ReadUseItemRequest(p, n, index, user) || !client.ready) return;
-            // A book is read, not used up: the use is answered as nothing used.
-            if (const tal::net::ListItem* held = client.items.Find(index);
-                held && held->itemId == tal::practice::kPracticeBookItem) {
-                tal::net::ItemUsed kept;
-                kept.index = index;
-                kept.itemId = held->itemId;
-                kept.actorId = client.accountId;
-                kept.remaining = held->count;
-                Queue(client, BuildItemUsed(kept));
-                return Queue(client, tal::practice::BuildBookPacket(held->itemId, 0));
-            }
-            // A box item opens its box instead of being used up.
-            if (const auto box = tal::practice::UseBoxItem(client.items, index, client.accountId, client.itemBoxes);
-                !box.empty()) {
-                for (const std::vector<uint8_t>& answer : box) Queue(client, answer);
-                return;
-            }
-            // The user is the connection's own character, whatever the request
-            // names; the second map answers in the older form.
-            const tal::net::ItemUsed used = client.items.Use(index, client.accountId);
-            Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOwnItemUsedOld(used) : BuildItemUsed(used));
-            // The answer ends the item's pending state, which the request began.
-            return Queue(client, tal::practice::BuildItemPendingCleared(index));
-        }
-        case kMoveRequest: {
-            int x = 0, y = 0;
-            ReadMoveRequest(p, n, x, y);
-            // Any walkable cell in one step: a practice server trusts its
-            // players' walks (no path, distance or speed is checked).
-            if (!client.ready || client.dead) return;
-            // A walk the map does not allow stops the player where he stands,
-            // so a client that sees the ground otherwise goes no further.
-            if (!Walkable(x, y)) return Queue(client, BuildActorStop(client.accountId, client.x, client.y));
-            OwnMove reply{Now(), {client.x, client.y, x, y, 8, 8}};
-            Queue(client, BuildOwnMove(reply));
-            ToMap(BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
-            client.x = x, client.y = y;
-            if (x == kPortalX && y == kPortalY) {
-                // The gate joins the two practice maps, each way.
-                const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
-                client.mapName = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({client.mapName + ".gat", kArrivalX, kArrivalY}));
-            }
-            return;
-        }
-        case kPartyChatRequest:
-            // Each player leads a party of one: nobody else hears it.
-            return;
-        case kClanChatRequest: {
-            // The practice clan's members hear it; one who left hears nothing more.
-            std::string text;
-            if (!ReadGroupChatRequest(p, n, kClanChatRequest, text) || !client.ready || client.scenarios.leftClan) return;
-            const std::string prefix = client.character->name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            const std::vector<uint8_t> said = tal::practice::BuildClanChatLine(client.character->name, line);
-            for (auto& member : clients_)
-                if (member->onMap && member->ready && !member->scenarios.leftClan) Queue(*member, said);
-            return;
-        }
-        case tal::practice::kProposalAnswer:
-        case tal::practice::kAdoptionAnswer:
-            // Only the wanderer asks, and only his question is answered; a yes weds or adopts nobody here.
-            if (client.ready) tal::practice::TakeQuestionAnswer(client.scenarios, p, static_cast<size_t>(n), wanderer_.gid);
-            return;
-        case kGuildChatRequest: {
-            // The speaker's guild hears it; outside a guild nobody does.
-            std::string text;
-            if (!ReadGroupChatRequest(p, n, kGuildChatRequest, text) || !client.ready) return;
-            const uint32_t guildId = GuildOfClient(client);
-            if (guildId == 0) return;
-            const std::string prefix = client.character->name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            return ToGuild(guildId, BuildGuildChatLine(prefix + line));
-        }
-        case kChatRequest: {
-            std::string text;
-            if (!ReadChatRequest(p, n, text)) return;
-            // The speaker's name is the server's to say, not the client's.
-            const std::string& name = client.character->name;
-            const std::string prefix = name + " : ";
-            const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-            if (line.empty()) return;
-            if (std::string argument; client.ready) {
-                if (const tal::practice::ScenarioWord* word = tal::practice::FindScenarioWord(line, argument))
-                    return PlayScenario(client, *word, argument);
-            }
-            if (tal::practice::IsSmallWindowWord(line) && client.ready) {
-                const bool older = client.SpeaksOlderForms();
-                for (const std::vector<uint8_t>& out : tal::practice::SmallWindowWordReply(line, older))
-                    if (!out.empty()) Queue(client, out);
-                return;
-            }
-            if (IsWarpWord(line) && client.ready) {
-                client.mapName = options_.mapName;
-                return SendAcross(client, kWarpX, kWarpY, WarpTo(options_.mapName));
-            }
-            if (bool warp = false; tal::practice::IsHopWord(line, warp) && client.ready && !client.dead)
-                return HandOver(client, warp);
-            if (std::string looked; tal::practice::IsLookWord(line, looked) && client.ready) {
-                // Only a character in sight: on the speaker's own map.
-                const auto mapOf = [&](const Client& c) { return c.mapName.empty() ? options_.mapName : c.mapName; };
-                const Client* shown = looked.empty() ? &client : nullptr;
-                for (const auto& other : clients_)
-                    if (!shown && other->onMap && other->ready && other->character && other->character->name == looked &&
-                        mapOf(*other) == mapOf(client))
-                        shown = other.get();
-                if (shown) Queue(client, tal::practice::BuildWornEquipment(*shown->character, shown->items));
-                return;
-            }
-            if (tal::practice::IsHouseWord(line) && client.ready && InPracticeGuild(client)) {
-                const std::vector<uint8_t> notice = tal::practice::BuildGuildHouseNotice();
-                if (!notice.empty()) Queue(client, notice);
-                return;
-            }
-            // The guild's short notices reach the speaker's guild, from a member only.
-            if (tal::practice::IsGuildNoticeWord(line) && client.ready) {
-                const std::vector<uint8_t> notice = tal::practice::GuildNoticeFor(line, client.character->name);
-                if (!notice.empty()) ToGuild(GuildOfClient(client), notice);
-                return;
-            }
-            // "!roster" ("!roster off"): the guild's members in the compact records
-            // from now on (in the map's forms again), the list restated in them.
-            if ((line == "!roster" || line == "!roster off") && client.ready && GuildOfClient(client) != 0) {
-                client.compactGuild = line == "!roster";
-                const tal::net::CharacterRecord& c = *client.character;
-                return DeliverOuts(guilds_.Restate({client.accountId, static_cast<uint32_t>(c.charId), c.name, c.job,
-                                                    client.status.baseLevel}));
-            }
-            if (tal::practice::IsSiegeWord(line) && client.ready && InPracticeGuild(client)) {
-                const tal::practice::SiegeTurn turn = tal::practice::TurnSiege();
-                for (auto& member : clients_)
-                    if (member->onMap && member->ready && InPracticeGuild(*member)) {
-                        Queue(*member, tal::practice::BuildCastleChange(turn, member->accountId));
-                        Queue(*member, tal::practice::BuildCastleLine(turn));
-                    }
-                return;
-            }
-            if (IsNaviWord(line) && client.ready)
-                return Queue(client, NaviTo(tal::tools::kSampleSecondMap, kNaviGoalX, kNaviGoalY));
-            if (IsFallWord(line) && client.ready) return Fall(client);
-            if (IsRiseWord(line) && client.ready) return Rise(client);
-            if (const int age = tal::practice::VaultWordAge(line); age != 0 && client.ready) {
-                for (const std::vector<uint8_t>& out : client.storage.OpenInAge(age)) Queue(client, out);
-                return;
-            }
-            if (tal::practice::placed::IsShopWord(line) && client.ready)
-                return Queue(client, tal::practice::placed::VendingSetup(client.items));
-            if (tal::practice::placed::IsBuyShopWord(line) && client.ready)
-                return Queue(client, client.SpeaksOlderForms() ? tal::practice::older::BuyingSetup()
-                                                               : tal::practice::placed::BuyingSetup());
-            if (tal::practice::PracticeStatus::IsLevelUpWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& rise : client.status.LevelUp()) Queue(client, rise);
-                return;
-            }
-            if (IsStoreSearchWord(line) && client.ready) return Queue(client, StoreSearchOpen(client.storeSearch));
-            if (IsMemorialWord(line) && client.ready)
-                return Queue(client, NextMemorialStep(client.memorial, static_cast<uint32_t>(pf::TimeNow())));
-            if (IsSlotMachineWord(line) && client.ready) return Queue(client, SlotMachineOpen(1));
-            if (tal::practice::IsAppraiseWord(line) && client.ready) {
-                for (const auto& bytes : tal::practice::AppraiseOffer(client.items, client.itemWindows))
-                    Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsGiftWord(line) && client.ready) return Queue(client, tal::practice::Gift(client.items));
-            if (tal::practice::IsBarterWord(line) && client.ready) return Queue(client, tal::practice::BuildBarterOffer());
-            if (tal::practice::IsExpandedBarterWord(line) && client.ready)
-                return Queue(client, tal::practice::BuildExpandedBarterOffer());
-            if (tal::practice::IsProbeWord(line) && client.ready) return Probe(client, nullptr);
-            if (tal::practice::IsToolWord(line) && client.ready)
-                return Queue(client, tal::practice::PracticeLimitedTool::Open());
-            if (tal::practice::IsCaptchaWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : client.captcha.Ask()) Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsCaptchaPreviewWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes : client.captcha.Preview()) Queue(client, bytes);
-                return;
-            }
-            if (tal::practice::IsEffectWord(line) && client.ready) {
-                const tal::practice::EffectWordTargets targets{
-                    client.accountId, tal::practice::NearestActorGid(monsters_, client.x, client.y)};
-                for (const auto& out : tal::practice::EffectWordReply(line, targets, client.effectWalk)) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsQuestWord(line) && client.ready) {
-                for (const std::vector<uint8_t>& bytes :
-                     tal::practice::QuestWordStep(client.questStep, client.SpeaksOlderForms()))
-                    Queue(client, bytes);
-                return;
-            }
-            const std::string said = tal::practice::IsItemLinkWord(line) ? tal::practice::WithItemLink(line) : line;
-            Queue(client, BuildChatOwn(prefix + said));
-            // A room's talk stays in the room.
-            if (const std::vector<uint32_t> mates = chatRooms_.RoomMatesOf(client.accountId); !mates.empty()) {
-                for (auto& other : clients_)
-                    if (other.get() != &client && other->onMap &&
-                        std::find(mates.begin(), mates.end(), other->accountId) != mates.end())
-                        Queue(*other, BuildChatOther(client.accountId, prefix + said));
-                return;
-            }
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready)
-                    Queue(*other, BuildChatOther(client.accountId, prefix + said));
-            return;
-        }
-        case kWhisperRequest: {
-            WhisperRequest whisper;
-            if (!ReadWhisperRequest(p, n, whisper) || !client.ready) return;
-            for (auto& other : clients_)
-                if (other.get() != &client && other->onMap && other->ready && other->character->name == whisper.name) {
-                    Queue(*other, WhisperFor(client.character->name, whisper));
-                    return Queue(client, BuildWhisperResult(0));
-                }
-            if (options_.hermit && whisper.name == kHermitName) {
-                Queue(client, BuildWhisperResult(0));
-                return Queue(client, HermitWhisper(HermitAnswer(whisper.text)));
-            }
-            Queue(client, BuildWhisperResult(1));
-            return Queue(client, NobodyToWhisper(whisper.name));
-        }
-        case kRestartRequest: {
-            uint8_t type = 0;
-            if (!ReadByteCommand(p, n, kRestartRequest, type)) return;
-            if (type == 0) return RiseAtSavePoint(client);
-            if (type != 1) return;
-            LeaveMap(client, 2);
-            client.stage = Stage::Closing;
-            client.keepsSession = true;  // back to the character list with the same ids
-            return Queue(client, BuildByteCommand(kRestartAnswer, 1));
-        }
-        case kOpenWindowRequest:
-            if (client.ready && tal::practice::PracticeAttendance::IsOpenRequest(p, static_cast<size_t>(n)))
-                Queue(client, client.attendance.Notice(tal::practice::PracticeAttendance::DayOf(std::time(nullptr))));
-            return;
-        case PracticeBooking::kRegister:
-        case PracticeBooking::kSearch:
-        case PracticeBooking::kWithdraw:
-        case PracticeBooking::kJobUpdate:
-            if (!client.ready) return;
-            return DeliverBooking(client, booking_.Handle(client.accountId, client.character->name, packet,
-                                                          static_cast<int32_t>(std::time(nullptr))));
-        case kQuitRequest: {
-            // The answer (0: granted) goes out before the connection ends.
-            tal::ByteWriter answer;
-            answer.U16(kQuitAnswerId);
-            answer.U16(0);
-            Queue(client, answer.Bytes());
-            Flush(client);
-            return Drop(client, "quit");
-        }
-        case PracticeTrade::kAsk:
-        case PracticeTrade::kAnswer:
-        case PracticeTrade::kAdd:
-        case PracticeTrade::kLock:
-        case PracticeTrade::kCancel:
-        case PracticeTrade::kCommit:
-            if (!client.ready) return;
-            return DeliverTrade(trade_.Handle(client.accountId, packet, TradePlayers()));
-        // Nothing in a practice bag revives in place.
-        case kReviveInPlaceRequest:
-            return;
-        // An attack on a monster shows on its gauge and counts for the strike
-        // achievement; one that falls counts for the hunt quest.
-        case kActionRequest: {
-            if (n < 7 || !client.ready) return;
-            const uint32_t target = static_cast<uint32_t>(p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t{p[5]} << 24));
-            const uint8_t action = p[6];
-            if (action != 0 && action != 7) return;
-            if (const int32_t fell = HitMonster(target))
-                for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, fell))
-                    Queue(client, count);
-            for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
-                Queue(client, update);
-            return;
-        }
-        // The other orders a click on the field sends: this map has no
-        // items or skills to answer them with, and they end no session.
-        case kSkillOnActorRequest:
-        case kSkillOnCellRequestId:
-            return UseSkill(client, packet);
-        case kStoreSearchRequestId:
-        case kStoreNextPageId:
-        case kStoreOpenRequestId: {
-            if (!client.ready) return;
-            std::vector<uint8_t> answer;
-            if (id == kStoreSearchRequestId) answer = AnswerStoreSearch(client.storeSearch, p, static_cast<size_t>(n));
-            else if (id == kStoreNextPageId) answer = NextStorePage(client.storeSearch);
-            else answer = OpenFoundStore(client.storeSearch, p, static_cast<size_t>(n));
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kStoreSearchClosedId:
-            return;
-        case kMemorialCommandId: {
-            const std::vector<uint8_t> answer =
-                AnswerMemorialCommand(client.memorial, p, static_cast<size_t>(n), static_cast<uint32_t>(pf::TimeNow()));
-            if (!answer.empty()) Queue(client, answer);
-            return;
-        }
-        case kCollectionStart: {
-            int32_t value = 0;
-            // Every practice pull wins: the machine stops on its last picture.
-            if (ReadSlotMachineStart(p, n, value) && client.ready) Queue(client, SlotMachineResult(true));
-            return;
-        }
-        case tal::practice::kNpcTalkRequest:
-        case tal::practice::kNpcMenuAnswer:
-        case tal::practice::kNpcNextRequest:
-        case tal::practice::kNpcNumberAnswer:
-        case tal::practice::kNpcTextAnswer:
-        case tal::practice::kNpcCloseRequest:
-        case tal::practice::kNpcWarpAnswer: {
-            if (!client.ready) return;
-            if (const std::vector<uint8_t> offer = tal::practice::AnswerTraderTalk(p, static_cast<size_t>(n)); !offer.empty())
-                return Queue(client, offer);
-            if (tal::practice::IsStylistTalk(p, static_cast<size_t>(n))) return Queue(client, tal::practice::BuildStylingOpen());
-            if (tal::practice::PacketList refined;
-                tal::practice::AnswerRefineTalk(client.refineBench, client.items, p, static_cast<size_t>(n), refined)) {
-                for (const std::vector<uint8_t>& out : refined) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsMerchantRequest(id, p, static_cast<size_t>(n))) {
-                for (const auto& out : tal::practice::AnswerMerchant(client.items, p, static_cast<size_t>(n)).packets)
-                    Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsStorageKeeperTalk(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : client.storage.Open()) Queue(client, out);
-                return;
-            }
-            if (tal::practice::IsStallKeeperTalk(p, static_cast<size_t>(n))) {
-                for (const std::vector<uint8_t>& out : tal::practice::OpenStallSetup(client.stall)) Queue(client, out);
-                return;
-            }
-            const tal::practice::NpcReply reply = tal::practice::AnswerNpc(
-                client.npcTalk, npc_.gid, options_.mapName, tal::tools::kSampleSecondMap, p, static_cast<size_t>(n));
-            for (const std::vector<uint8_t>& out : reply.packets) Queue(client, out);
-            if (!reply.warpTo.empty()) {
-                client.mapName = reply.warpTo;
-                SendAcross(client, kArrivalX, kArrivalY, BuildMapChange({reply.warpTo + ".gat", kArrivalX, kArrivalY}));
-            }
-            return;
-        }
-        case tal::practice::PracticeStatus::kRaiseRequest:
-            if (!client.ready || client.dead) return;
-            for (const std::vector<uint8_t>& out : client.status.Raise(p, n)) Queue(client, out);
-            return;
-        case kDirectionRequest:
-        case kPickupRequest:
-        case kStopAttackRequest:
-        case kPrivateAirshipRequest:  // no airship sails from the practice maps
-            return;
-        case tal::practice::kChanceYes:
-        case tal::practice::kChanceNo: {
-            if (!client.ready) return;
-            tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
-            return Deliver(tal::practice::AnswerChance(player, client.scenarios, id == tal::practice::kChanceYes),
-                           client);
-        }
-        default:
-            return Drop(client, "sent a packet of another stage", id);
-    }
-}
-
-void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers) {
-    for (const PracticeBooking::Out& out : answers) {
-        if (out.to == PracticeBooking::To::kSelf) {
-            Queue(client, out.bytes);
-            continue;
-        }
-        for (auto& other : clients_)
-            if (other->onMap && other->ready && (out.to == PracticeBooking::To::kAll || other.get() != &client))
-                Queue(*other, out.bytes);
-    }
-}
-
-tal::practice::PracticeMail::Players PracticeServer::MailPlayers() {
-    tal::practice::PracticeMail::Players players;
-    players.findByName = [this](const std::string& name) -> std::optional<tal::practice::PracticeMail::Character> {
-        const StoredCharacter* stored = store_.FindCharacterByName(name);
-        if (!stored) return std::nullopt;
-        const tal::net::CharacterRecord& c = stored->record;
-        return tal::practice::PracticeMail::Character{static_cast<uint32_t>(c.charId), static_cast<uint16_t>(c.job),
-                                                      static_cast<uint16_t>(c.baseLevel), c.name};
-    };
-    players.onlineAccountOf = [this](const std::string& name) -> uint32_t {
-        for (const auto& other : clients_)
-            if (other->onMap && other->ready && other->character && other->character->name == name)
-                return other->accountId;
-        return 0;
-    };
-    return players;
-}
-
-PracticeTrade::Players PracticeServer::TradePlayers() {
-    PracticeTrade::Players players;
-    players.nameOf = [this](uint32_t accountId) -> std::string {
-        if (accountId == PracticeTradeBot::kGid) return PracticeTradeBot::Name();
-        for (auto& other : clients_)
-            if (other->onMap && other->ready && other->accountId == accountId) return other->character->name;
-        return {};
-    };
-    players.itemIdOf = [this](uint32_t accountId, uint16_t index) -> int32_t {
-        if (const PracticeItems* bag = TradeBagOf(accountId))
-            for (const tal::net::ListItem& item : bag->Items())
-                if (static_cast<uint16_t>(item.index) == index) return static_cast<int32_t>(item.itemId);
-        return 0;
-    };
-    players.moneyOf = [this](uint32_t accountId) -> int64_t {
-        const PracticeItems* bag = TradeBagOf(accountId);
-        return bag ? bag->money : 0;
-    };
-    players.holds = [this](uint32_t accountId, const std::vector<PracticeTrade::Offer>& offers, int64_t money) {
-        PracticeItems* bag = TradeBagOf(accountId);
-        if (!bag || money > bag->money) return false;
-        std::map<uint16_t, int32_t> offered;  // by index, summed
-        for (const PracticeTrade::Offer& offer : offers) {
-            const tal::net::ListItem* held = bag->Find(offer.index);
-            if (!held || static_cast<int32_t>(held->itemId) != offer.itemId) return false;
-            const bool equipment = held->type != PracticeItems::kUsableType;
-            int32_t& sum = offered[offer.index];
-            // Equipment goes whole, once; a stack as far as it reaches.
-            if (equipment ? sum != 0 : int64_t{sum} + offer.count > held->count) return false;
-            sum += offer.count;
-        }
-        return true;
-    };
-    return players;
-}
-
-tal::practice::TradePartnerFacts PracticeServer::TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes) {
-    tal::practice::TradePartnerFacts facts;
-    const uint32_t partner = trade_.PartnerOf(accountId);
-    if (Client* other = OnMapClient(partner); other && other->character) {
-        facts.number = static_cast<uint32_t>(other->character->charId);
-        facts.level = static_cast<uint16_t>(std::clamp<int>(other->status.baseLevel, 0, 0xFFFF));
-    }
-    // An offer names its item by id: the partner's own of that id tells the rest.
-    if (bytes.size() >= 6 && (bytes[0] | bytes[1] << 8) == PracticeTrade::kPartnerItem)
-        if (PracticeItems* bag = TradeBagOf(partner)) {
-            const uint32_t itemId = bytes[2] | bytes[3] << 8 | bytes[4] << 16 | static_cast<uint32_t>(bytes[5]) << 24;
-            for (const tal::net::ListItem& item : bag->Items())
-                if (item.itemId == itemId) facts.item = &item;
-        }
-    return facts;
-}
-
-PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
-    if (accountId == PracticeTradeBot::kGid) return &tradeBot_.bag;
-    Client* holder = OnMapClient(accountId);
-    return holder ? &holder->items : nullptr;
-}
-
-std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
-    std::vector<uint32_t> accounts;
-    for (const auto& c : clients_)
-        if (c->onMap && c->ready) accounts.push_back(c->accountId);
-    return accounts;
-}
-
-void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
-    // The bot's answers come back through the trade in the order she sends
-    // them; a bound keeps a fault in her rules from looping.
-    constexpr int kBotRequestBound = 32;
-    std::deque<std::vector<uint8_t>> botRequests;
-    const auto deliver = [&](const std::vector<PracticeTrade::Out>& outs) {
-        for (const PracticeTrade::Out& out : outs)
-            if (out.to == PracticeTradeBot::kGid)
-                for (std::vector<uint8_t>& request : tradeBot_.React(out.bytes))
-                    botRequests.push_back(std::move(request));
-        // The bot's id is no account's: what is hers reaches no connection.
-        static_assert(PracticeTradeBot::kGid < AccountStore::kFirstAccountId);
-        for (const PracticeTrade::Out& out : outs) {
-            Client* to = OnMapClient(out.to);
-            if (!to) continue;
-            if (!to->SpeaksOlderForms()) {
-                Queue(*to, out.bytes);
-                continue;
-            }
-            Queue(*to, tal::practice::TradeInSecondMapForm(out.bytes, TradePartnerOf(out.to, out.bytes)));
-        }
-    };
-    deliver(answers);
-    for (int handled = 0; !botRequests.empty() && handled < kBotRequestBound; ++handled) {
-        const std::vector<uint8_t> request = std::move(botRequests.front());
-        botRequests.pop_front();
-        deliver(trade_.Handle(PracticeTradeBot::kGid, request, TradePlayers()));
-    }
-    SettleTrades();
-}
-
-void PracticeServer::SettleTrades() {
-    std::set<uint32_t> changed;
-    for (const PracticeTrade::Settled& settled : trade_.TakeSettled()) {
-        PracticeItems* giver = TradeBagOf(settled.giver);
-        PracticeItems* taker = TradeBagOf(settled.taker);
-        if (!giver || !taker) continue;
-        for (const PracticeTrade::Offer& offer : settled.items) {
-            tal::net::ListItem item;
-            if (giver->Take(offer.index, offer.count, item)) taker->Put(item);
-        }
-        const int64_t money = std::clamp<int64_t>(settled.money, 0, giver->money);
-        giver->money = static_cast<int32_t>(giver->money - money);
-        taker->money = static_cast<int32_t>(std::min<int64_t>(taker->money + money, INT32_MAX));
-        changed.insert(settled.giver);
-        changed.insert(settled.taker);
-    }
-    for (auto& other : clients_) {
-        if (!other->onMap || !changed.count(other->accountId)) continue;
-        for (const std::vector<uint8_t>& list : other->items.InventoryLists()) Queue(*other, list);
-        Queue(*other, PracticeTrade::MoneyPacket(other->items.money));
-    }
-}
-
-void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
-    tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
-    const tal::net::CharacterRecord before = *client.character;
-    const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
-    Deliver(reply, client);
-    if (reply.holdingsChanged) SaveHoldings(client);
-    // A new look is the guild's news too: the members' lists show it.
-    const tal::net::CharacterRecord& now = *client.character;
-    if (now.hairStyle != before.hairStyle || now.hairColour != before.hairColour || now.sex != before.sex)
-        DeliverOuts(guilds_.LookChanged(static_cast<uint32_t>(now.charId), static_cast<int16_t>(now.hairStyle),
-                                        static_cast<int16_t>(now.hairColour), static_cast<int16_t>(now.sex)));
-}
-
-tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
-    tal::practice::ScenarioPlayer player;
-    player.accountId = client.accountId;
-    player.charId = static_cast<uint32_t>(client.character->charId);
-    player.x = client.x;
-    player.y = client.y;
-    player.mapName = client.mapName.empty() ? options_.mapName : client.mapName;
-    player.olderForms = client.SpeaksOlderForms();
-    player.dead = client.dead;
-    player.serverTick = Now();
-    player.character = &*client.character;
-    player.items = &client.items;
-    player.parameters = client.status.parameters;
-    player.playersOnMap = static_cast<uint32_t>(PlayersOnMap());
-    for (const auto& other : clients_)
-        if (other->onMap && other->ready && other->character &&
-            (other->mapName.empty() ? options_.mapName : other->mapName) == player.mapName)
-            player.namesOnMap.push_back(other->character->name);
-    // Monsters walk the meadow only.
-    if (const uint32_t gid = tal::practice::NearestActorGid(monsters_, client.x, client.y); gid != 0 && !player.olderForms)
-        for (const Actor& m : monsters_)
-            if (m.gid == gid) {
-                player.monsterInSight = true, player.nearestMonsterHp = m.hp;
-                player.nearestMonsterGid = m.gid, player.nearestMonsterMaxHp = m.maxHp;
-                player.nearestMonsterX = m.x, player.nearestMonsterY = m.y;
-            }
-    // The wanderer walks the meadow only; on the other map the player casts.
-    player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
-    player.neighbourName = player.olderForms ? client.character->name : wanderer_.info.name;
-    player.cashShop = &client.cashShop;
-    player.roulette = &client.roulette;
-    player.swapSets = &client.swapSets;
-    player.making = &client.making;
-    player.merge = &client.merge;
-    player.dealWords = &client.dealWords;
-    return player;
-}
-
-void PracticeServer::Deliver(const tal::practice::ScenarioReply& reply, Client& client) {
-    for (const std::vector<uint8_t>& bytes : reply.toPlayer) Queue(client, bytes);
-    for (const std::vector<uint8_t>& bytes : reply.toMap) ToMap(bytes, nullptr);
-}
-
-void PracticeServer::Fall(Client& client) {
-    if (client.dead) return;
-    client.dead = true;
-    client.character->hp = 0;
-    Queue(client, BuildStatusValue(5, 0));
-    Queue(client, BuildActorVanish(client.accountId, 1));
-    ToMap(BuildActorVanish(client.accountId, 1), &client);
-}
-
-void PracticeServer::Rise(Client& client) {
-    if (!client.dead) return;
-    client.dead = false;
-    client.character->hp = client.character->maxHp;
-    Queue(client, BuildStatusValue(5, client.character->hp));
-    ToMap(tal::practice::BuildActorRisen(client.accountId), nullptr);
-}
-
-void PracticeServer::RiseAtSavePoint(Client& client) {
-    if (!client.dead || !client.ready) return;
-    client.dead = false;
-    client.character->hp = client.character->maxHp;
-    const int x = tal::tools::kSampleStartCellX, y = tal::tools::kSampleStartCellY;
-    client.mapName = options_.mapName;
-    SendAcross(client, x, y, BuildMapChange({options_.mapName + ".gat", x, y}));
-}
-
-void PracticeServer::StartEntryStatus(Client& client) {
-    if (options_.entryStatusMs == 0) return;
-    StatusChange change;
-    change.gid = client.accountId;
-    change.status = options_.entryStatus;
-    change.total = change.remaining = options_.entryStatusMs;
-    // Still running over a map change: restated on the next map with what
-    // is left of it, in the form that only starts.
-    if (client.statusEndsAt != 0 && Before(Now(), client.statusEndsAt)) {
-        change.remaining = client.statusEndsAt - Now();
-        return Queue(client, BuildStatusStart(change));
-    }
-    Queue(client, BuildStatusChange(change));
-    client.statusEndsAt = std::max<uint32_t>(Now() + options_.entryStatusMs, 1);
-}
-
-void PracticeServer::EndEntryStatus(Client& client) {
-    client.statusEndsAt = 0;
-    StatusChange change;
-    change.gid = client.accountId;
-    change.status = options_.entryStatus;
-    change.state = 0;
-    Queue(client, BuildStatusChange(change));
-}
-
-void PracticeServer::EnterMap(Client& client, int x, int y) {
-    client.x = x;
-    client.y = y;
-    client.onMap = true;
-    client.ready = false;
-}
-
-void PracticeServer::SendAcross(Client& client, int x, int y, const std::vector<uint8_t>& change) {
-    ToMap(BuildActorVanish(client.accountId, 3), &client);
-    // The goods come home before the change: the next map's entry lists the
-    // bag. The owner is still on the map, so the sign's end reaches him too.
-    ClosePlacedShopsOf(client);
-    client.x = x, client.y = y;
-    client.ready = false;
-    Queue(client, change);
-}
-
-void PracticeServer::HandOver(Client& client, bool warp) {
-    auto session = sessions_.find(client.accountId);
-    if (session == sessions_.end() || session->second.loginId1 != client.sessionId || !client.character) return;
-    const bool onFirst = client.mapName.empty() || client.mapName == options_.mapName;
-    const std::string next = onFirst ? tal::tools::kSampleSecondMap : options_.mapName;
-    session->second.chosenChar = static_cast<uint32_t>(client.character->charId);
-    session->second.chosenAt = Now();
-    session->second.handedMap = next;
-    session->second.handedX = kArrivalX;
-    session->second.handedY = kArrivalY;
-    session->second.handedHp = client.character->hp;
-    session->second.handedSp = client.character->sp;
-    client.keepsSession = true;  // the next map login goes on with these ids
-    // The meadow's server speaks the newest form, the second map's the older.
-    const uint16_t form = warp ? tal::practice::kServerMoveWarp
-                               : onFirst ? tal::practice::kServerMove : tal::practice::kServerMoveOld;
-    Queue(client, tal::practice::BuildServerMove(form, {next + ".gat", kArrivalX, kArrivalY, kLoopback, port_}));
-}
-
-void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
-    if (!client.onMap) return;
-    client.onMap = false;
-    if (client.character) {
-        DeliverOuts(guilds_.Leave(static_cast<uint32_t>(client.character->charId)));
-        DeliverOuts(friends_.Tell({{client.accountId, static_cast<uint32_t>(client.character->charId)}, client.character->name},
-                                  tal::practice::kFriendOffLine));
-        client.friendsTold = false;
-    }
-    client.ready = false;
-    client.statusEndsAt = 0;
-    ToMap(BuildActorVanish(client.accountId, reason), &client);
-    ClosePlacedShopsOf(client);
-    SaveHoldings(client);
-}
-
-void PracticeServer::TellWebFacts() {
-    if (options_.webTokenDir.empty()) return;
-    for (auto& c : clients_) {
-        if (!c->onMap || !c->character || c->socket == pf::kNoSocket) continue;
-        const uint32_t charId = static_cast<uint32_t>(c->character->charId);
-        WebFacts facts;
-        facts.name = c->character->name;
-        facts.guild = guilds_.GuildOf(charId);
-        facts.master = guilds_.IsMaster(charId);
-        facts.partyLeader = c->partyLeader ? c->partyLeader : c->accountId;
-        // Written only when they change: guild requests come fast.
-        if (c->webFacts == facts) continue;
-        if (WriteWebFacts(options_.webTokenDir, c->accountId, facts)) c->webFacts = facts;
-    }
+    const RequestHandler handler = MapRequestTable().Find(id);
+    if (!handler) return Drop(client, "sent a packet of another stage", id);
+    handler(*this, client, {packet, p, n, id});
 }
 
 void PracticeServer::SeedBank(uint32_t accountId) {
@@ -2638,6 +873,10 @@ void PracticeServer::LoadHoldings(Client& client) {
         client.cashShop.freeCash = held->freeCash;
         client.roulette.balances = held->spins;
         client.achievements.Restore(held->achievements);
+        if (held->statusPoints >= 0) {
+            client.status.Restore({held->statusPoints, held->jobLevel, held->baseExp, held->jobExp});
+            client.skillTree.Restore(held->skillPoints, held->skillLevels);
+        }
         client.boxItemsGiven = true;
         return;
     }
@@ -2661,97 +900,26 @@ void PracticeServer::SaveHoldings(Client& client) {
     held.freeCash = client.cashShop.freeCash;
     held.spins = client.roulette.balances;
     held.achievements = client.achievements.Keep();
+    // The level and parameters go into the record the character list shows,
+    // the rest of what the character grew to beside the goods.
+    const tal::practice::PracticeStatus::Kept grown = client.status.Keep();
+    held.statusPoints = grown.points;
+    held.jobLevel = grown.jobLevel;
+    held.baseExp = grown.baseExp;
+    held.jobExp = grown.jobExp;
+    held.skillPoints = client.skillTree.Points();
+    held.skillLevels = client.skillTree.KeptLevels();
+    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
+    for (size_t k = 0; k < client.status.parameters.size(); ++k)
+        client.character->stats[k] = static_cast<uint8_t>(client.status.parameters[k]);
+    if (StoredCharacter* stored = store_.FindCharacter(static_cast<uint32_t>(client.character->charId))) {
+        stored->record.baseLevel = client.character->baseLevel;
+        stored->record.stats = client.character->stats;
+    }
     store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
     SeedBank(client.accountId);
     store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));
     SaveStore();
-}
-
-uint8_t PracticeServer::PlacedShopCell(int x, int y) const {
-    namespace placed = tal::practice::placed;
-    if (!Walkable(x, y)) return placed::kCellRefused;
-    for (const placed::PlacedShop& shop : placedShops_)
-        if (std::abs(shop.x - x) <= 1 && std::abs(shop.y - y) <= 1) return placed::kTooClose;
-    std::vector<std::pair<int, int>> taken = {{npc_.x, npc_.y},
-                                              {portal_.x, portal_.y},
-                                              {tal::practice::kStorageKeeperX, tal::practice::kStorageKeeperY},
-                                              {tal::practice::kMerchantX, tal::practice::kMerchantY},
-                                              {tal::practice::kParaKeeperX, tal::practice::kParaKeeperY},
-                                              {tal::practice::kStallKeeperX, tal::practice::kStallKeeperY}};
-    for (const std::vector<ActorInfo>& group :
-         {tal::practice::BarterTraders(), tal::practice::RefineNpcs(), std::vector<ActorInfo>{tal::practice::Stylist()}})
-        for (const ActorInfo& npc : group) taken.emplace_back(npc.x, npc.y);
-    for (const auto& client : clients_)
-        if (client->onMap) taken.emplace_back(client->x, client->y);
-    for (const auto& [tx, ty] : taken)
-        if (tx == x && ty == y) return placed::kCellRefused;
-    return placed::kOpened;
-}
-
-void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length, bool older) {
-    namespace placed = tal::practice::placed;
-    const bool buying = id == placed::kOpenBuying;
-    auto cell = [this](int x, int y) { return PlacedShopCell(x, y); };
-    const bool owns = std::any_of(placedShops_.begin(), placedShops_.end(),
-                                  [&](const placed::PlacedShop& s) { return s.ownerAccount == client.accountId; });
-    // One shop on the map per character.
-    placed::OpenAnswer answer;
-    if (!owns)
-        answer = buying ? placed::OpenBuying(packet, length, client.items.money, nextPlacedShopId_, cell)
-                        : placed::OpenVending(packet, length, client.items, nextPlacedShopId_, cell);
-    // The older buying store is told by its own list alone.
-    if (!older || !answer.shop) Queue(client, placed::OpenResult(buying, answer.result));
-    if (!answer.shop) return;
-    ++nextPlacedShopId_;
-    placed::PlacedShop& shop = placedShops_.emplace_back(std::move(*answer.shop));
-    shop.ownerAccount = client.accountId;
-    shop.ownerName = client.character->name;
-    if (!buying)
-        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-    Queue(client, older && buying ? tal::practice::older::OwnBuyingList(shop) : placed::OwnList(shop));
-    ToMap(BuildActorStand(placed::ShopActor(shop, tal::tools::kSampleNpc.job)), nullptr);
-    ToMap(placed::Sign(shop), nullptr);
-}
-
-void PracticeServer::CloseOwnPlacedShop(Client& client, const uint8_t* packet, int length) {
-    // Only the owner closes a shop; the owner's window is gone already,
-    // so a refusal has nothing to answer.
-    tal::practice::placed::PlacedShop* shop = PlacedShopById(tal::practice::placed::ClosedShopId(packet, length));
-    if (!shop || shop->ownerAccount != client.accountId) return;
-    const bool goodsCome = !shop->buying;
-    EndPlacedShop(*shop, client);
-    if (goodsCome)
-        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
-}
-
-void PracticeServer::EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner) {
-    if (!shop.buying) tal::practice::placed::ReturnGoods(shop, owner.items);
-    ClosePlacedShop(shop.id);
-}
-
-void PracticeServer::ClosePlacedShopsOf(Client& owner) {
-    // The owner's bag and florin live with his connection and his place on
-    // the map: a shop he left would sell goods nobody holds.
-    std::vector<uint32_t> owned;
-    for (const tal::practice::placed::PlacedShop& shop : placedShops_)
-        if (shop.ownerAccount == owner.accountId) owned.push_back(shop.id);
-    for (uint32_t id : owned)
-        if (tal::practice::placed::PlacedShop* shop = PlacedShopById(id)) EndPlacedShop(*shop, owner);
-}
-
-tal::practice::placed::PlacedShop* PracticeServer::PlacedShopById(uint32_t id) {
-    for (tal::practice::placed::PlacedShop& shop : placedShops_)
-        if (shop.id == id) return &shop;
-    return nullptr;
-}
-
-void PracticeServer::ClosePlacedShop(uint32_t id) {
-    const auto it = std::find_if(placedShops_.begin(), placedShops_.end(),
-                                 [id](const tal::practice::placed::PlacedShop& s) { return s.id == id; });
-    if (it == placedShops_.end()) return;
-    placedShops_.erase(it);
-    ToMap(tal::practice::vending::ShopSignGone(id), nullptr);
-    ToMap(BuildActorVanish(id, 0), nullptr);
 }
 
 void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {
@@ -2766,39 +934,10 @@ void PracticeServer::ToMap(const std::vector<uint8_t>& packet, const Client* exc
         if (client.get() != except && client->onMap && client->ready) Queue(*client, packet);
 }
 
-uint32_t PracticeServer::GuildOfClient(const Client& client) const {
-    return client.character ? guilds_.GuildOf(static_cast<uint32_t>(client.character->charId)) : 0;
-}
-
-bool PracticeServer::InPracticeGuild(const Client& client) const {
-    return GuildOfClient(client) == tal::practice::kPracticeGuildId;
-}
-
-void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet) {
-    if (guildId == 0) return;
-    for (auto& client : clients_)
-        if (client->onMap && client->ready && GuildOfClient(*client) == guildId) Queue(*client, packet);
-}
-
 PracticeServer::Client* PracticeServer::OnMapClient(uint32_t accountId) {
     for (auto& other : clients_)
         if (other->onMap && other->accountId == accountId) return other.get();
     return nullptr;
-}
-
-void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::practice::vending::Purchase& bought) {
-    for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
-    Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
-    if (!seller) return;
-    const bool older = seller->SpeaksOlderForms();
-    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, older ? tal::practice::older::SaleNotice(sold) : sold);
-    Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
-}
-
-void PracticeServer::TellGuildEmblems() {
-    for (const auto& actor : clients_)
-        if (actor->onMap && InPracticeGuild(*actor))
-            ToMap(tal::practice::BuildActorGuildEmblem(actor->accountId), nullptr);
 }
 
 void PracticeServer::Flush(Client& client) {
@@ -2834,87 +973,6 @@ void PracticeServer::Drop(Client& client, const char* why) {
     pf::SystemSockets().Close(client.socket);
     client.socket = pf::kNoSocket;
     client.out.clear();
-}
-
-void PracticeServer::MoveMonsters(uint32_t now) {
-    for (Actor& m : monsters_) Wander(m, now);
-    Wander(wanderer_, now);
-}
-
-void PracticeServer::Wander(Actor& m, uint32_t now) {
-    if (static_cast<int32_t>(now - m.nextMoveAt) < 0) return;
-    std::uniform_int_distribution<int> step(-4, 4), pause(1500, 3500);
-    m.nextMoveAt = now + static_cast<uint32_t>(pause(random_));
-    const int x = std::clamp(m.x + step(random_), 30, 70), y = std::clamp(m.y + step(random_), 30, 70);
-    if (!Walkable(x, y) || (x == m.x && y == m.y)) return;
-    ToMap(BuildActorMove({m.gid, {m.x, m.y, x, y, 8, 8}, now}), nullptr);
-    m.x = x;
-    m.y = y;
-}
-
-std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) const {
-    Appearance a;
-    a.id = kActorStandingV3;
-    a.objectType = monster.info.kind;
-    a.gid = monster.gid;
-    a.speed = monster.info.speed;
-    a.job = monster.info.job;
-    a.option = monster.option;
-    a.x = monster.x;
-    a.y = monster.y;
-    a.level = monster.info.level;
-    a.maxHp = monster.maxHp;
-    a.hp = monster.hp;
-    a.gaugeFlag = 1;
-    a.name = monster.info.name;
-    return BuildAppearance(a);
-}
-
-int32_t PracticeServer::HitMonster(uint32_t gid) {
-    constexpr uint32_t kDamage = 7;
-    for (Actor& m : monsters_) {
-        if (m.gid != gid) continue;
-        // A practice monster falls and stands up whole at once: its last HP
-        // counts as felled for the hunting quests.
-        const bool fell = m.hp <= kDamage;
-        m.hp = fell ? m.maxHp : m.hp - kDamage;
-        ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
-        return fell ? m.info.job : 0;
-    }
-    return 0;
-}
-
-void PracticeServer::Probe(Client& client, const Actor* monster) {
-    // The chat word probes the monster nearest to the player.
-    if (!monster) {
-        auto distance = [&](const Actor& m) { return std::abs(m.x - client.x) + std::abs(m.y - client.y); };
-        auto nearest = std::min_element(monsters_.begin(), monsters_.end(),
-                                        [&](const Actor& a, const Actor& b) { return distance(a) < distance(b); });
-        if (nearest == monsters_.end()) return;
-        monster = &*nearest;
-    }
-    Queue(client, tal::practice::BuildMonsterInformation(
-                      {monster->info.job, monster->info.level, static_cast<int32_t>(monster->hp)}));
-}
-
-void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet) {
-    if (!client.ready) return;
-    const int n = static_cast<int>(packet.size());
-    uint16_t level = 0, skill = 0, x = 0, y = 0;
-    uint32_t target = 0;
-    if (ReadSkillOnCellRequest(packet.data(), n, level, skill, x, y) && Walkable(x, y)) {
-        for (const std::vector<uint8_t>& notice : skills_.Ward(client.accountId, skill, level, x, y, Now()))
-            ToMap(notice, nullptr);
-        return;
-    }
-    if (!ReadSkillOnActorRequest(packet.data(), n, level, skill, target)) return;
-    auto monster = std::find_if(monsters_.begin(), monsters_.end(), [&](const Actor& m) { return m.gid == target; });
-    if (monster == monsters_.end()) return;
-    if (skill == tal::practice::kMonsterProbeSkill) return Probe(client, &*monster);
-    const auto notices = skills_.Strike(client.accountId, skill, level, target, monster->x, monster->y, Now());
-    if (notices.empty()) return;
-    for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);
-    Queue(client, PracticeSkills::StrikeCooldown());
 }
 
 bool PracticeServer::SaveStore() {
