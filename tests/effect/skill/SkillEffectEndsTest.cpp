@@ -8,15 +8,10 @@
 #include "effect/skill/CRollingCutterTalEffect.h"
 #include "effect/prim/PrimBudget.h"
 #include "effect/skill/TalEffectHost.h"
+#include "support/HeapFigures.h"
 #include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
-
-#ifdef TAL_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -27,17 +22,8 @@
 
 namespace skill_ends_test {
 
+using tal::test::HeapInUse;
 using tal::test::SkillEffectStage;
-
-// The heap in use, without what the address sanitizer keeps in quarantine.
-size_t HeapInUse() {
-#ifdef TAL_ADDRESS_SANITIZER
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 class SkillEffectEndsTest : public SkillEffectStage {
 protected:

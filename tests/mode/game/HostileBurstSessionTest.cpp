@@ -28,19 +28,13 @@
 #include "platform/MessageBox.h"
 #include "resource/CResMgr.h"
 #include "support/HeadlessFrame.h"
+#include "support/HeapFigures.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#ifdef TAL_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -57,32 +51,14 @@ namespace hostile_burst_session_test {
 
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
+using tal::test::HeapInUse;
+using tal::test::ResidentBytes;
 
 constexpr uint32_t kPlayerId = 2000001;
 constexpr uint32_t kFirstActor = 110000;
 constexpr int kActors = 300;
 constexpr size_t kMostGrowth = size_t{100} << 20;
 constexpr int64_t kMostAnswerMs = 1000;
-
-// The heap the program holds; under the address sanitizer without what it
-// keeps in quarantine, which the resident size counts.
-size_t HeapInUse() {
-#ifdef TAL_ADDRESS_SANITIZER
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
-size_t ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    unsigned long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
 
 Bytes ActorEffect(uint32_t gid, int32_t effectId) {
     tal::ByteWriter w;
@@ -264,7 +240,7 @@ TEST_F(HostileBurstSession, BurstsOfEffectsAndEmblemsCostNoGigabyteAndNoFrozenFr
         EXPECT_LT(later, kMostAnswerMs);
         EXPECT_LT(heap, heapBefore + kMostGrowth);
         // The resident size under the sanitizer holds its quarantine and shadow.
-#ifndef TAL_ADDRESS_SANITIZER
+#ifndef TAL_HEAP_FROM_SANITIZER
         EXPECT_LT(resident, residentBefore + kMostGrowth);
 #endif
     }
@@ -298,7 +274,7 @@ TEST_F(HostileBurstSession, BurstsOfEffectsAndEmblemsCostNoGigabyteAndNoFrozenFr
     EXPECT_LT(heapAfterChange, heapBefore + CEffectMemoryMgr::kMaxLiveBytes + (size_t{16} << 20));
     std::printf("pieces after the change: %zu\n", tal::prim::LivePrims());
     EXPECT_LT(tal::prim::LivePrims(), tal::prim::kMaxLivePrims / 4) << "the map's own, none of the bursts'";
-#ifndef TAL_ADDRESS_SANITIZER
+#ifndef TAL_HEAP_FROM_SANITIZER
     EXPECT_LT(residentAfterChange, residentBefore + CEffectMemoryMgr::kMaxLiveBytes + (size_t{16} << 20));
 #endif
 }
