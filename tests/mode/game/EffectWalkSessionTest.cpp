@@ -173,7 +173,9 @@ TEST(EffectWords, PlayWhatTheyNameAndRefuseWhatTheyCannot) {
         EffectWalk walk;
         const auto out = EffectWordReply(c.line, c.to, walk);
         ASSERT_EQ(out.size(), static_cast<size_t>(c.notices) + 1) << "and one line";
-        if (c.notices) EXPECT_EQ(out[0], BuildActorEffect(c.actor, c.id));
+        if (c.notices) {
+            EXPECT_EQ(out[0], BuildActorEffect(c.actor, c.id));
+        }
     }
     EXPECT_FALSE(IsEffectWord("!effectsx"));
     EXPECT_FALSE(IsEffectWord("effect 3"));

@@ -10,6 +10,7 @@
 #include "PracticeWeb.h"
 #include "SampleWebServiceAssets.h"
 #include "app/CommandLine.h"
+#include "app/ShellHosts.h"
 #include "actor/CGameActor.h"
 #include "contents/emblem/CGuildMgr.h"
 #include "contents/asyncwork/ClientAsyncWorks.h"
