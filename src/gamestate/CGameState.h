@@ -474,6 +474,10 @@ public:
     // 0 when the tested name is the listed one or looks like it, else 1.
     static int IsSimilarName(const std::string& name, const std::string& listedName);
     void SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    // The same for an emblem a packet brought: its file is written by a later
+    // WriteQueuedEmblems, a few a frame.
+    void QueueEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    void WriteQueuedEmblems();
     static std::string NumberToDigitCode(uint32_t number);
 
     // Emotion shortcut texts and the chat-ban log.

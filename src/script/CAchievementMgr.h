@@ -57,6 +57,8 @@ public:
     Result AddToTab(int32_t id, int32_t group, int32_t tab);
 
     bool GetAchieveInfo(AchieveInfo& out, int32_t id) const;
+    // Whether the table has a record of the id.
+    bool HasRecord(int32_t id) const { return Find(id) != nullptr; }
     // Empty texts, score -1 and title -1 for an id without a record.
     std::string GetFirstText(int32_t id) const;
     std::string GetSecondText(int32_t id) const;

@@ -31,8 +31,16 @@ float BaseDistanceToPlayer(const float position[3]) {
 
 }  // namespace
 
-CEffect::CEffect(int32_t id) : effectId(id) {}
-CEffect::~CEffect() = default;
+namespace {
+
+std::size_t g_liveEffects = 0;
+
+}  // namespace
+
+CEffect::CEffect(int32_t id) : effectId(id) { ++g_liveEffects; }
+CEffect::~CEffect() { --g_liveEffects; }
+
+std::size_t CEffect::LiveCount() { return g_liveEffects; }
 
 void CEffect::SetSubmitFunction(SubmitFunction) {}
 void CEffect::Init() {}

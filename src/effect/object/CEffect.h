@@ -6,6 +6,7 @@
 // so callers send setters to whatever kind an id produced. Main thread only.
 #include "world/EffectSerial.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     static constexpr float kFarDistance = 130.0f;
 
     explicit CEffect(int32_t id);
+    // Effects made and not yet deleted.
+    static std::size_t LiveCount();
     CEffect(const CEffect&) = delete;
     CEffect& operator=(const CEffect&) = delete;
 

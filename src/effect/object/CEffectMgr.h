@@ -4,6 +4,7 @@
 // drawing and deletion at safe points (effects that end during a frame are
 // destroyed after the frame was drawn, since its primitives may point into
 // them). Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -18,6 +19,10 @@ class CGameActor;
 class CEffectMgr {
 public:
     static constexpr int32_t kMaxEffectId = 60000;
+    // Effects alive at once, at most: a few kilobytes of packets could
+    // otherwise start them without end. An effect without its particles
+    // (which the pools bound) is small; a crowd's auras take a few thousand.
+    static constexpr std::size_t kMaxLiveEffects = 16384;
 
     // False when the manager exists already or a registration failed.
     static bool CreateInstance();
@@ -87,6 +92,9 @@ public:
 private:
     // Out of its owner's list; a pass in progress only empties the node.
     void UnlinkFromOwner(CEffect* effect);
+    // Ends the owner's oldest effect of the id once it runs
+    // tal::kMaxSameIdLaunches of it.
+    void EndOldestBeyondRepeats(int32_t ownerId, int32_t effectId);
     // Releases and deletes what is queued now, in queue order.
     void DestroyQueued();
     // After a pass: emptied nodes out, owners without effects out.
