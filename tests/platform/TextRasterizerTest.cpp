@@ -179,6 +179,97 @@ TEST(TextRasterizer, CellHeightAndCharacterHeight) {
     }
 }
 
+// A font made by its character height is as high as the system's text
+// interface measures it: the face's Windows ascent and descent at that em,
+// each rounded; one made by its cell height is the cell.
+TEST(TextRasterizer, HeightsAreWhatTheSystemsTextInterfaceMeasures) {
+    struct Case {
+        const char* family;
+        int em;
+        int ascent;
+        int height;
+    };
+    const Case cases[] = {
+        // usWinAscent 1160, usWinDescent 288 of 1000 units, regular and bold
+        {"Noto Sans CJK KR", 10, 12, 15},
+        {"Noto Sans CJK KR", 12, 14, 17},
+        {"Noto Sans CJK KR", 16, 19, 24},
+        // 1901 and 483 of 2048 units, regular and bold
+        {"DejaVu Sans", 10, 9, 11},
+        {"DejaVu Sans", 12, 11, 14},
+        {"DejaVu Sans", 16, 15, 19},
+    };
+    const std::u32string text = U"Hg\u00C9";
+    for (const Case& c : cases) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.em) + (bold ? " bold" : ""));
+            auto character = MakeFont(c.family, -c.em, bold);
+            auto cell = MakeFont(c.family, c.em, bold);
+            ASSERT_TRUE(character && cell);
+            EXPECT_EQ(character->Family(), c.family);
+            EXPECT_EQ(character->Ascent(), c.ascent);
+            EXPECT_EQ(character->Height(), c.height);
+            EXPECT_EQ(cell->Height(), c.em);
+            Canvas canvas;
+            DeviceContext dc(canvas.View());
+            dc.SelectFont(character.get());
+            EXPECT_EQ(dc.GetTextExtent(text.data(), text.size()).height, c.height);
+        }
+    }
+}
+
+// Big-endian fields of a font file's tables, for fixtures made from a free font.
+size_t BigEndian(const std::vector<uint8_t>& font, size_t at, size_t bytes) {
+    size_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | font[at + i];
+    return value;
+}
+
+// Where a table starts (0 when the font has none) and where its record is.
+size_t FindTable(const std::vector<uint8_t>& font, const char* tag, size_t& record) {
+    const size_t count = BigEndian(font, 4, 2);
+    for (size_t i = 0; i < count; ++i) {
+        record = 12 + 16 * i;
+        if (std::equal(tag, tag + 4, font.begin() + static_cast<ptrdiff_t>(record)))
+            return BigEndian(font, record + 8, 4);
+    }
+    return 0;
+}
+
+void PutU16(std::vector<uint8_t>& font, size_t at, int value) {
+    font[at] = static_cast<uint8_t>(value >> 8);
+    font[at + 1] = static_cast<uint8_t>(value);
+}
+
+// Without Windows metrics the height comes from the horizontal header.
+TEST(TextRasterizer, AFaceWithoutWindowsMetricsIsMeasuredByItsHeader) {
+    const std::vector<uint8_t> free = test::InstalledFontBytes("DejaVu Sans");
+    ASSERT_GT(free.size(), 1024u);
+    size_t os2Record = 0, hheaRecord = 0;
+    const size_t os2 = FindTable(free, "OS/2", os2Record), hhea = FindTable(free, "hhea", hheaRecord);
+    ASSERT_TRUE(os2 && hhea);
+    std::vector<uint8_t> noTable = free, noWinMetrics = free;
+    noTable[os2Record + 3] = '_';  // the table is no longer found
+    PutU16(noWinMetrics, os2 + 74, 0);  // usWinAscent
+    PutU16(noWinMetrics, os2 + 76, 0);  // usWinDescent
+    const struct {
+        const char* name;
+        std::vector<uint8_t>* bytes;
+    } cases[] = {{"Headed No OS2", &noTable}, {"Headed No Win Metrics", &noWinMetrics}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutU16(*c.bytes, hhea + 4, 2048);  // ascender one em; the descender stays 483
+        uint32_t id = 0;
+        ASSERT_TRUE(AddPrivateFontMemory(c.name, *c.bytes, id));
+        auto font = MakeFont(c.name, -12);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->Family(), c.name);
+        EXPECT_EQ(font->Ascent(), 12);
+        EXPECT_EQ(font->Height(), 15);
+        EXPECT_EQ(MakeFont(c.name, 12)->Height(), 12);
+    }
+}
+
 TEST(TextRasterizer, TextCellTopLeftIsTheDrawingPoint) {
     auto font = MakeFont("Arial", 16);
     Canvas canvas(100, 60);
