@@ -159,13 +159,23 @@ Extent WindowsExtent(FT_Face face) {
     return HeaderExtent(face);
 }
 
-// How a face fills a cell height: by its typographic ascender and descender,
-// whose sum is the em on the free CJK and Latin faces. A 12-pixel cell then
-// holds a 12-pixel em as the system faces the game was made for do; by the
-// Windows metrics (1.45 em on Noto CJK) its letters would shrink to 8 pixels.
-// The measured height is the cell either way.
+// True for a face made for an East Asian code page (932, 936, 949, 950 or
+// 1361 in its OS/2 code-page ranges).
+bool IsEastAsianFace(const TT_OS2* os2) {
+    constexpr FT_ULong kEastAsianPages = 0x1Fu << 17;
+    return os2 && os2->version >= 1 && (os2->ulCodePageRange1 & kEastAsianPages) != 0;
+}
+
+// How a face fills a cell height. As the system's text interface does, by its
+// Windows ascent and descent; but an East Asian face by its typographic
+// ascender and descender, whose sum is the em on the free CJK faces: their
+// Windows metrics (1.45 em on Noto CJK) would shrink the letters of a
+// 12-pixel cell to 8 pixels, where the faces they stand in for have one em in
+// a cell. The measured height is the cell either way.
 Extent CellExtent(FT_Face face) {
-    if (TT_OS2* os2 = Os2Table(face); os2 && os2->sTypoAscender - os2->sTypoDescender > 0)
+    TT_OS2* os2 = Os2Table(face);
+    if (!IsEastAsianFace(os2)) return WindowsExtent(face);
+    if (os2->sTypoAscender - os2->sTypoDescender > 0)
         return {static_cast<double>(os2->sTypoAscender), -static_cast<double>(os2->sTypoDescender)};
     return HeaderExtent(face);
 }

@@ -179,41 +179,57 @@ TEST(TextRasterizer, CellHeightAndCharacterHeight) {
     }
 }
 
-// A font made by its character height is as high as the system's text
-// interface measures it: the face's Windows ascent and descent at that em,
-// each rounded; one made by its cell height is the cell.
+// Fonts are as high as the system's text interface measures them. One made
+// by its character height: the face's Windows ascent and descent at that em,
+// each rounded. One made by its cell height: the cell, filled as the system
+// fills it (the em is the cell over the Windows ascent + descent), but an
+// East Asian face's typographic em fills the cell, as in the faces it stands
+// in for.
 TEST(TextRasterizer, HeightsAreWhatTheSystemsTextInterfaceMeasures) {
     struct Case {
         const char* family;
-        int em;
-        int ascent;
+        int size;
+        int ascent;      // made by character height
         int height;
+        int cellAscent;  // made by cell height
+        bool cellIsEm;   // the cell's letters are those of a character height of the cell
     };
     const Case cases[] = {
-        // usWinAscent 1160, usWinDescent 288 of 1000 units, regular and bold
-        {"Noto Sans CJK KR", 10, 12, 15},
-        {"Noto Sans CJK KR", 12, 14, 17},
-        {"Noto Sans CJK KR", 16, 19, 24},
-        // 1901 and 483 of 2048 units, regular and bold
-        {"DejaVu Sans", 10, 9, 11},
-        {"DejaVu Sans", 12, 11, 14},
-        {"DejaVu Sans", 16, 15, 19},
+        // usWinAscent 1160, usWinDescent 288, typographic 880 and -120 of 1000 units
+        {"Noto Sans CJK KR", 10, 12, 15, 9, true},
+        {"Noto Sans CJK KR", 12, 14, 17, 11, true},
+        {"Noto Sans CJK KR", 16, 19, 24, 14, true},
+        // usWinAscent 1901, usWinDescent 483 of 2048 units
+        {"DejaVu Sans", 10, 9, 11, 8, false},
+        {"DejaVu Sans", 12, 11, 14, 10, false},
+        {"DejaVu Sans", 16, 15, 19, 13, false},
     };
     const std::u32string text = U"Hg\u00C9";
     for (const Case& c : cases) {
         for (bool bold : {false, true}) {
-            SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.em) + (bold ? " bold" : ""));
-            auto character = MakeFont(c.family, -c.em, bold);
-            auto cell = MakeFont(c.family, c.em, bold);
+            SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.size) + (bold ? " bold" : ""));
+            auto character = MakeFont(c.family, -c.size, bold);
+            auto cell = MakeFont(c.family, c.size, bold);
             ASSERT_TRUE(character && cell);
             EXPECT_EQ(character->Family(), c.family);
             EXPECT_EQ(character->Ascent(), c.ascent);
             EXPECT_EQ(character->Height(), c.height);
-            EXPECT_EQ(cell->Height(), c.em);
+            EXPECT_EQ(cell->Ascent(), c.cellAscent);
+            EXPECT_EQ(cell->Height(), c.size);
             Canvas canvas;
             DeviceContext dc(canvas.View());
             dc.SelectFont(character.get());
             EXPECT_EQ(dc.GetTextExtent(text.data(), text.size()).height, c.height);
+            dc.SelectFont(cell.get());
+            EXPECT_EQ(dc.GetTextExtent(text.data(), text.size()).height, c.size);
+            const std::u32string words = U"Lanterns over the ferry";
+            const int cellWidth = dc.GetTextExtent(words.data(), words.size()).width;
+            dc.SelectFont(character.get());
+            const int characterWidth = dc.GetTextExtent(words.data(), words.size()).width;
+            if (c.cellIsEm)
+                EXPECT_EQ(cellWidth, characterWidth);
+            else
+                EXPECT_LT(cellWidth, characterWidth);  // an em of 0.86 of the cell
         }
     }
 }

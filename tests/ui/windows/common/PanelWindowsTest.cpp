@@ -126,7 +126,7 @@ TEST_F(PanelTest, TheWeightLineStaysInsideTheWindowBesideTheFlorin) {
         bool spaced;  // the room is wide enough for the spaced line
         bool clear;   // and something fits beside the florin
     } cases[] = {{0, 0, 0, true, true},
-                 {5000, 120, 2400, false, true},
+                 {250000, 1200, 2400, false, true},
                  {1234567, 2400, 2400, false, false},
                  {2000000000, 2000000000, 2000000000, false, false}};
     InGame([&] {
