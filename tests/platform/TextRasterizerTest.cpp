@@ -203,6 +203,10 @@ TEST(TextRasterizer, HeightsAreWhatTheSystemsTextInterfaceMeasures) {
         {"DejaVu Sans", 10, 9, 11, 8, false},
         {"DejaVu Sans", 12, 11, 14, 10, false},
         {"DejaVu Sans", 16, 15, 19, 13, false},
+        // 1854 and 434 of 2048 units, as Arial has them
+        {"Liberation Sans", 10, 9, 11, 8, false},
+        {"Liberation Sans", 12, 11, 14, 10, false},
+        {"Liberation Sans", 16, 14, 17, 13, false},
     };
     const std::u32string text = U"Hg\u00C9";
     for (const Case& c : cases) {
@@ -376,7 +380,8 @@ TEST(TextRasterizer, AMissingFaceFallsBackAndIsLoggedOnce) {
 TEST(FontCatalog, FaceNamesStandForFreeFamilies) {
     EXPECT_EQ(FontSubstitute("gulim"), "Noto Sans CJK KR");
     EXPECT_EQ(FontSubstitute("\xEA\xB5\xB4\xEB\xA6\xBC"), "Noto Sans CJK KR");
-    EXPECT_EQ(FontSubstitute("ARIAL"), "DejaVu Sans");
+    EXPECT_EQ(FontSubstitute("ARIAL"), "Liberation Sans");
+    EXPECT_EQ(FontSubstitute("Tahoma"), "DejaVu Sans");
     EXPECT_EQ(FontSubstitute("Comic"), "");
     EXPECT_TRUE(IsFontFaceAvailable("Gulim"));
     EXPECT_TRUE(IsFontFaceAvailable("DejaVu Sans"));  // an installed family by its own name
@@ -392,7 +397,7 @@ TEST(FontCatalog, FaceNamesStandForFreeFamilies) {
     ReadFontSubstitutes("LoopA=LoopB;LoopB=LoopA");
     EXPECT_FALSE(FontSubstitute("LoopA").empty());
     EXPECT_FALSE(IsFontFaceAvailable("LoopA"));
-    ReadFontSubstitutes("Arial=DejaVu Sans;Gulim=Noto Sans CJK KR");
+    ReadFontSubstitutes("Arial=Liberation Sans;Gulim=Noto Sans CJK KR");
 }
 
 using test::InstalledFontBytes;
