@@ -233,8 +233,9 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         return kGapKey;
     });
     files[kGapUi + "item/zero skill.bmp"] = Plate(24, 24, 0xB0B0B8, [](int x, int y) { return Cross(x, y, 24, 24); });
-    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(120, 120, 0xE8E8EC, [](int x, int y) {
-        return SampleLabelPixel("PET", 120, 120, x, y);
+    // The pet window draws it at (5, 21), left of its labels at x 100.
+    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(80, 100, 0xE8E8EC, [](int x, int y) {
+        return SampleLabelPixel("PET", 80, 100, x, y);
     });
     // The blade's icon.
     files[kGapUi + "item/_mirel_blade.bmp"] = EncodeBmp24(24, 24, [](int x, int y) -> uint32_t {
@@ -243,31 +244,35 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         if ((x - y == 8 || x - y == 9) && x >= 3 && x <= 10) return 0x6A4A2A;
         return kGapKey;
     });
-    // The adventurer agency's buttons and backdrops.
+    // The adventurer agency's buttons and backdrops. The role marks are 16 x
+    // 16 pixels 18 apart; the search, reset and recruit buttons and the party
+    // rows carry captions of their own, so their pictures hold none.
     const std::string agency = kGapUi + "uiadventureragency/";
-    for (const char* job : {"def", "heal", "atk", "buf"}) {
-        const std::string label = std::string(job) == "def" ? "DEF" : std::string(job) == "heal" ? "HEL"
-                                  : std::string(job) == "atk" ? "ATK" : "BUF";
+    for (const auto& [stem, letter] : {std::pair{"def", "D"}, {"heal", "H"}, {"atk", "A"}, {"buf", "B"}}) {
+        const std::string job = stem;
+        const std::string label = letter;
         files[agency + "btn_job_" + job + "_on.bmp"] =
-            Plate(30, 20, 0x9CC8F0, [label](int x, int y) { return SampleLabelPixel(label, 30, 20, x, y); });
+            Plate(16, 16, 0x9CC8F0, [label](int x, int y) { return SampleLabelPixel(label, 16, 16, x, y); });
         files[agency + "btn_job_" + job + "_off.bmp"] =
-            Plate(30, 20, 0xC8C8CC, [label](int x, int y) { return SampleLabelPixel(label, 30, 20, x, y); });
+            Plate(16, 16, 0xC8C8CC, [label](int x, int y) { return SampleLabelPixel(label, 16, 16, x, y); });
     }
-    for (const auto& [stem, label, w] :
-         {std::tuple{"btn_search", "FIND", 48}, {"btn_initialize", "RESET", 56}, {"btn_refresh", "NEW", 40},
-          {"btn_list", "LIST", 48}, {"btn_recruit", "RECRUIT", 72}}) {
+    for (const auto& [stem, w, h] : {std::tuple{"btn_search", 45, 18}, {"btn_initialize", 49, 18},
+                                     {"btn_refresh", 18, 18}, {"btn_list", 478, 24}, {"btn_recruit", 478, 24}}) {
         const std::string name = stem;
-        const std::string text = label;
-        const int width = w;
-        const bool recruit = name == "btn_recruit";
+        const int width = w, height = h;
+        const bool recruit = name == "btn_recruit", refresh = name == "btn_refresh";
         const struct {
             const char* suffix;
             uint32_t face;
         } states[] = {{recruit ? "_on" : "", 0xC8D0DC}, {recruit ? "" : "_over", 0xE4ECF6},
                       {"_press", 0xA8B4C4}, {"_disable", 0xD8D8D8}};
-        for (const auto& state : states)
-            files[agency + name + state.suffix + ".bmp"] =
-                Plate(width, 20, state.face, [text, width](int x, int y) { return SampleLabelPixel(text, width, 20, x, y); });
+        // The refresh button: a ring with a gap, its only mark.
+        auto mark = [refresh](int x, int y) {
+            if (!refresh) return false;
+            const int dx = x - 9, dy = y - 9, d = dx * dx + dy * dy;
+            return d >= 16 && d <= 30 && !(dx > 0 && dy < 0);
+        };
+        for (const auto& state : states) files[agency + name + state.suffix + ".bmp"] = Plate(width, height, state.face, mark);
     }
     for (const auto& [stem, up] : {std::pair{"btn_list_left", true}, {"btn_list_right", false}}) {
         const std::string name = stem;

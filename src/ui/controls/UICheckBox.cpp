@@ -46,7 +46,21 @@ void UICheckBox::FitToLabel() {
     const std::string& name = state == 1 ? checkedBitmap : uncheckedBitmap;
     const int w = GetTextWidth(label.c_str(), 0, kDefaultFace, 12, false, false) +
                   BitmapWidth(LoadControlBitmap(name, true)) + kLabelGap;
-    if (w != width) UIWindow::Resize(w, height);
+    if (w != width || height < LabelHeight()) Resize(w, height);
+}
+
+int UICheckBox::LabelHeight() {
+    return label.empty() ? 0 : GetTextHeight(label.c_str(), 0, kDefaultFace, labelSize, false, false);
+}
+
+void UICheckBox::Resize(int w, int h) { UIWindow::Resize(w, std::max(h, LabelHeight())); }
+
+bool UICheckBox::LabelCut() {
+    if (label.empty()) return false;
+    const std::string& name = state == 1 ? checkedBitmap : uncheckedBitmap;
+    const int room = width - BitmapWidth(LoadControlBitmap(name, true)) - kLabelGap;
+    return GetTextWidth(label.c_str(), 0, kDefaultFace, labelSize, false, false) > room ||
+           (parent && x + width > parent->width);
 }
 
 void UICheckBox::Toggled() {
@@ -89,10 +103,12 @@ void UICheckBox::OnLBtnDown(int, int) {
 void UICheckBox::OnMouseHover(int px, int py) {
     if (disabled) return;
     OnMouseMove(px, py);
-    if (toolTip.empty()) return;
+    // Without a tool tip of its own, a label the window cuts off shows whole.
+    const std::string& tip = toolTip.empty() && LabelCut() ? label : toolTip;
+    if (tip.empty()) return;
     int sx = 0, sy = -20;
     ToScreen(sx, sy);
-    ShowModeBalloon(toolTip, sx, sy);
+    ShowModeBalloon(tip, sx, sy);
 }
 
 void UICheckBox::OnMouseShape(int, int) {
