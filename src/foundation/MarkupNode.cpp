@@ -1,6 +1,8 @@
 #include "foundation/MarkupNode.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -22,6 +24,75 @@ const char* FindByte(const char* from, const char* to, char c) {
 char* SkipPast(char* from, char* to, char c) {
     char* found = FindByte(from, to, c);
     return found ? found + 1 : to;
+}
+
+constexpr std::string_view kCommentOpen = "<!--";
+constexpr std::string_view kCommentClose = "-->";
+constexpr std::string_view kCdataOpen = "<![CDATA[";
+constexpr std::string_view kCdataClose = "]]>";
+constexpr std::string_view kInstructionOpen = "<?";
+constexpr std::string_view kInstructionClose = "?>";
+
+template <class Char>
+bool StartsWith(Char* p, Char* end, std::string_view marker) {
+    return static_cast<size_t>(end - p) >= marker.size() && std::string_view(p, marker.size()) == marker;
+}
+
+// Where `marker` starts at or after `from`, or `to` when it never comes.
+template <class Char>
+Char* FindText(Char* from, Char* to, std::string_view marker) {
+    if (from >= to) return to;
+    const size_t at = std::string_view(from, static_cast<size_t>(to - from)).find(marker);
+    return at == std::string_view::npos ? to : from + at;
+}
+
+// Just past the construct that starts at `p` with "<?" or "<!": a comment
+// ends at "-->", a CDATA section at "]]>", a processing instruction at "?>"
+// (so a '>' inside any of them ends nothing), any other declaration at its
+// first '>'. One that never closes runs to `end`.
+template <class Char>
+Char* SkipConstruct(Char* p, Char* end) {
+    for (const auto& [open, close] : {std::pair{kCommentOpen, kCommentClose}, std::pair{kCdataOpen, kCdataClose},
+                                      std::pair{kInstructionOpen, kInstructionClose}}) {
+        if (!StartsWith(p, end, open)) continue;
+        Char* found = FindText(p + open.size(), end, close);
+        return found == end ? end : found + close.size();
+    }
+    Char* found = FindByte(p + 1, end, '>');
+    return found ? found + 1 : end;
+}
+
+// The character of an entity name (the text between '&' and ';'): the five
+// of XML, and a character reference below 0x80, which reads the same in
+// every code page. Anything else gives nothing.
+bool EntityCharacter(std::string_view name, char& out) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : kNamed)
+        if (name == entity) {
+            out = c;
+            return true;
+        }
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    unsigned value = 0;
+    for (char d : digits) {
+        unsigned digit = 0;
+        if (d >= '0' && d <= '9')
+            digit = static_cast<unsigned>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            digit = static_cast<unsigned>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            digit = static_cast<unsigned>(d - 'A' + 10);
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    if (value == 0 || value >= 0x80) return false;
+    out = static_cast<char>(value);
+    return true;
 }
 
 // A tag name runs to the first tab, space, '/' or '>', which is overwritten
@@ -126,8 +197,7 @@ char* MarkupNode::ParseContent(MarkupNode& node, char* p, char* end) {
                 continue;
             }
             if (next == '?' || next == '!') {
-                // Declarations and comments end at their first '>'.
-                p = SkipPast(p, end, '>');
+                p = SkipConstruct(p, end);
                 continue;
             }
             char* after = nullptr;
@@ -155,7 +225,7 @@ char* MarkupNode::ParseContent(MarkupNode& node, char* p, char* end) {
 char* MarkupNode::ParseElement(MarkupNode& parent, char* start, char* end) {
     if (!start || !end || start >= end) return end;
     char next = start + 1 < end ? start[1] : '\0';
-    if (next == '?' || next == '!') return SkipPast(start, end, '>');
+    if (next == '?' || next == '!') return SkipConstruct(start, end);
     char* after = nullptr;
     std::unique_ptr<MarkupNode> child(OpenTag(start, end, &after));
     MarkupNode* raw = child.get();
@@ -204,23 +274,29 @@ const std::string& MarkupNode::GetText() const {
         p = passChildren(p);
         if (p >= stop) break;
         char c = *p;
-        if (c == '<') break;  // the closing tag
+        if (c == '<') {
+            const char next = p + 1 < stop ? p[1] : '\0';
+            if (next != '?' && next != '!') break;  // the closing tag
+            // A CDATA section is text as it stands; comments and the like are none.
+            const char* after = SkipConstruct(p, stop);
+            if (StartsWith(p, stop, kCdataOpen)) {
+                const char* close = FindText(p + kCdataOpen.size(), stop, kCdataClose);
+                for (const char* q = p + kCdataOpen.size(); q < close; ++q)
+                    if (*q != '\r' && *q != '\n') out += *q;
+            }
+            p = after;
+            continue;
+        }
         if (c == '\r' || c == '\n') {
             ++p;
             continue;
         }
         if (c == '&' && !literal) {
-            char a = p + 1 < stop ? p[1] : '\0';
-            char b = p + 2 < stop ? p[2] : '\0';
-            char d = p + 3 < stop ? p[3] : '\0';
-            if (a == 'l' && b == 't')
-                out += '<';
-            else if (a == 'g' && b == 't')
-                out += '>';
-            else if (a == 'a' && b == 'm' && d == 'p')
-                out += '&';
-            // Any other entity gives nothing. Without a ';' the text ends here.
+            // Without a ';' the text ends here.
             const char* semi = FindByte(p + 1, stop, ';');
+            char decoded = 0;
+            if (semi && EntityCharacter(std::string_view(p + 1, static_cast<size_t>(semi - p - 1)), decoded))
+                out += decoded;
             p = semi ? semi + 1 : stop;
             continue;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A small reader of XML-like text (start-up configuration, game-state tables).
-// It knows elements only: no attributes, no namespaces, three entities. It
-// never reports syntax errors; malformed text just gives a different tree.
+// It knows elements, comments and CDATA sections: no attributes, no
+// namespaces, the five entities of XML. It never reports syntax errors;
+// malformed text just gives a different tree.
 //
 // Typical use:
 //   MarkupDocument doc;
@@ -37,9 +38,12 @@ public:
     // First later sibling with exactly this name, or null.
     const MarkupNode* FindNext(std::string_view name) const;
 
-    // The character content with line breaks removed and "&lt;", "&gt;",
-    // "&amp;" decoded (other entities vanish; inside "registrationweb" a '&'
-    // is kept as it is, since that element holds a web address). Cached; an
+    // The character content with line breaks removed, comments left out,
+    // CDATA sections as they stand, and "&lt;", "&gt;", "&amp;", "&quot;",
+    // "&apos;" and character references below 0x80 decoded. Other entities
+    // vanish: the document's code page is not known while it is read (the
+    // start-up file itself chooses it). Inside "registrationweb" a '&' is
+    // kept as it is, since that element holds a web address. Cached; an
     // element without a complete span reads as empty.
     const std::string& GetText() const;
 
@@ -47,7 +51,9 @@ public:
     void FreeChildren();
 
     // Parses the one element whose '<' is at `start` and appends it to
-    // `parent`'s children; "<?...>" and "<!...>" are skipped to their '>'.
+    // `parent`'s children; a comment is skipped to its "-->", a CDATA
+    // section to its "]]>", "<?...?>" to its "?>" and another "<!...>" to
+    // its '>'.
     // Writes zero bytes into [start, end) after tag names, and the new nodes
     // point into that range, which must outlive them. Returns where the
     // scan stopped.

@@ -6,6 +6,8 @@
 
 namespace tal::platform {
 
+inline constexpr int kUtf8CodePage = 65001;
+
 // True for the code pages this build converts: 874, 932, 936, 949, 950,
 // 1250-1258 (and 65001, UTF-8 itself).
 bool IsSupportedCodePage(int codePage);

@@ -21,6 +21,8 @@ constexpr size_t kPackedBmpSignatureSize = 12;
 
 constexpr uint32_t kOutside = 0x00FF0000;
 constexpr uint32_t kKeyedOut = 0x000A0A0A;
+// The TGA descriptor's bit for an image stored top row first.
+constexpr uint8_t kTgaTopOrigin = 0x20;
 
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -227,7 +229,7 @@ bool CBitmapRes::LoadTga(const uint8_t* data, size_t size) {
     const uint16_t w = r.U16();
     const uint16_t h = r.U16();
     const uint8_t depth = r.U8();
-    r.U8();  // descriptor: the rows are always taken bottom row first
+    const uint8_t descriptor = r.U8();
     r.Skip(idLength);
     if (!r.Ok()) return false;
     if (colourMapType != 0 || (imageType != 2 && imageType != 10)) return false;
@@ -246,9 +248,11 @@ bool CBitmapRes::LoadTga(const uint8_t* data, size_t size) {
         if (!p) return 0;
         return Argb(bytesPerPixel == 4 ? p[3] : 0xFF, p[2], p[1], p[0]);
     };
-    // Pixels come in file order, bottom row first; packets may run across rows.
+    // Pixels come in file order, bottom row first unless the descriptor puts
+    // the origin at the top; packets may run across rows.
+    const bool topFirst = (descriptor & kTgaTopOrigin) != 0;
     auto place = [&](uint64_t i, uint32_t pixel) {
-        const uint64_t row = h - 1 - i / w;
+        const uint64_t row = topFirst ? i / w : h - 1 - i / w;
         image[row * w + i % w] = pixel;
     };
     uint64_t i = 0;

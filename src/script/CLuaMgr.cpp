@@ -7,6 +7,7 @@
 #include "script/LuaCFunctions.h"
 #include "script/LuaGamePaths.h"
 #include "script/LuaAccess.h"
+#include "script/LuaChunkLayout.h"
 #include "script/LuaSandbox.h"
 
 #include <lua.hpp>
@@ -85,7 +86,7 @@ bool CLuaMgr::LoadFile(const std::string& name, bool inDataFolder, bool noPrefix
     // The files the client writes itself are read back as text only: a
     // precompiled chunk there did not come from the client.
     int status = tal::lua::IsClientWrittenFile(name) ? tal::lua::LoadSourceChunk(state_, data, size, "buf")
-                                                     : luaL_loadbuffer(state_, data, size, "buf");
+                                                     : tal::lua::LoadChunk(state_, data, size, "buf");
     if (status == 0) status = lua_pcall(state_, 0, 0, 0);
     if (status == 0) return true;
     const char* text = lua_tostring(state_, -1);

@@ -24,7 +24,7 @@ constexpr float kAreaLeft = 1.0f;
 constexpr float kAreaTop = 17.0f;
 
 // A double held to the float range (a plain conversion of a larger value is undefined).
-float ToFloat(double value) {
+float ToMarkerFloat(double value) {
     if (std::isnan(value)) return static_cast<float>(value);
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;
@@ -59,8 +59,6 @@ bool CTipBoxMgr::Load() {
                                          {nullptr, nullptr}};
     tal::lua::FeatureTable table{"System/tipbox.lua", "System/tipbox.lub", "TipBox",
                                  tal::lua::FeatureTable::Verdict::ErrorFound, functions};
-    // Players swap tip files around; they only ever hold data.
-    table.dataOnly = true;
     return LoadInto([&] { return tal::lua::LoadFeatureTable(table); });
 }
 
@@ -239,7 +237,7 @@ int CTipBoxMgr::AddPageExFn(lua_State* L) {
     marker.y1 = IntAt(L, -4);
     marker.x2 = IntAt(L, -3);
     marker.y2 = IntAt(L, -2);
-    marker.value = ToFloat(lua_tonumber(L, -1));
+    marker.value = ToMarkerFloat(lua_tonumber(L, -1));
     Loading()->AddPageEx(IntAt(L, -8), marker);
     return tal::lua::RowGood(L);
 }

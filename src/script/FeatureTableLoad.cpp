@@ -3,6 +3,7 @@
 #include "foundation/UserNotice.h"
 #include "platform/Fs.h"
 #include "script/LuaAccess.h"
+#include "script/LuaChunkLayout.h"
 #include "script/LuaSandbox.h"
 #include "script/NLuaState.h"
 
@@ -15,31 +16,14 @@ namespace {
 
 // luaL_loadfile on a game path: the feature files are named with either
 // separator and any letter case.
-int LoadDiskFile(lua_State* L, const char* path, bool sourceOnly) {
+int LoadDiskFile(lua_State* L, const char* path) {
     std::vector<uint8_t> bytes;
     if (!tal::platform::ReadWholeFile(path, bytes)) {
         lua_pushfstring(L, "cannot open %s", path);
         return LUA_ERRFILE;
     }
     std::string chunkName = std::string("@") + path;
-    const char* data = reinterpret_cast<const char*>(bytes.data());
-    return sourceOnly ? LoadSourceChunk(L, data, bytes.size(), chunkName.c_str())
-                      : luaL_loadbuffer(L, data, bytes.size(), chunkName.c_str());
-}
-
-// Base, table and string; the base library's doors to files and to other
-// code are closed again.
-void OpenDataLibs(lua_State* L) {
-    const luaL_Reg libraries[] = {{"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string}};
-    for (const luaL_Reg& library : libraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
-    }
-    for (const char* closed : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
-        lua_pushnil(L);
-        lua_setfield(L, LUA_GLOBALSINDEX, closed);
-    }
+    return LoadChunk(L, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunkName.c_str());
 }
 
 bool Fail(lua_State* L, const char* caption) {
@@ -54,17 +38,16 @@ bool LoadFeatureTable(const FeatureTable& table) {
     NLuaState state;
     if (!state.m_valid) return false;
     lua_State* L = state.m_state;
-    if (table.dataOnly) OpenDataLibs(L);
-    else luaL_openlibs(L);
+    OpenDataLibs(L);
     for (const luaL_Reg* f = table.functions; f && f->name; ++f) {
         lua_pushcclosure(L, f->func, 0);
         lua_setfield(L, LUA_GLOBALSINDEX, f->name);
     }
 
-    int status = LoadDiskFile(L, table.path, table.dataOnly);
+    int status = LoadDiskFile(L, table.path);
     if (status != 0 && table.fallbackPath) {
         lua_pop(L, 1);
-        status = LoadDiskFile(L, table.fallbackPath, table.dataOnly);
+        status = LoadDiskFile(L, table.fallbackPath);
     }
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
     if (status != 0) return Fail(L, table.caption);

@@ -1,11 +1,15 @@
 #pragma once
-// The load of a feature manager's table: a private state with the standard
-// libraries (or the data libraries only) and the manager's C functions runs
-// the manager's file, then its
+// The load of a feature manager's table: a private state with the data
+// libraries and the manager's C functions runs the manager's file, then its
 // global main(), which answers (true, text) when the table was read or
 // (false, reason) when not. Every failure shows one box with the manager's
 // caption. The state is closed before the load returns; what the C functions
 // stored stays stored.
+//
+// One rule for every file of the System folder: the files are the client's
+// installed data, so compiled chunks (in either size_t width) and source
+// text load alike; they only hold data, so they run with the data
+// libraries (no files, no process, no loading of other code).
 #include <lua.hpp>
 
 namespace tal::lua {
@@ -22,10 +26,6 @@ struct FeatureTable {
     const char* caption;
     Verdict verdict;
     const luaL_Reg* functions;  // ends with {nullptr, nullptr}
-    // Files any player can replace run with the base, string and table
-    // libraries only, without the loaders of other code, and as source text:
-    // precompiled chunks are refused (nothing verifies their bytecode).
-    bool dataOnly = false;
 };
 
 bool LoadFeatureTable(const FeatureTable& table);

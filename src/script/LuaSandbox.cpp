@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace tal::lua {
 namespace {
@@ -163,6 +164,15 @@ void KeepOsClockFunctions(lua_State* L) {
     lua_pop(L, 3);
 }
 
+void OpenLibraries(lua_State* L, std::initializer_list<luaL_Reg> libraries) {
+    for (const luaL_Reg& library : libraries) {
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    KeepOsClockFunctions(L);
+}
+
 }  // namespace
 
 bool IsClientWrittenFile(const std::string& name) {
@@ -199,20 +209,12 @@ int LoadScriptFile(lua_State* L, const std::string& path) {
 void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders) {
     // Players download and share these scripts: the io and debug libraries
     // (files, and the registry behind every guard here) are never opened.
-    const luaL_Reg libraries[] = {
-        {"", luaopen_base},
-        {LUA_LOADLIBNAME, luaopen_package},
-        {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math},
-        {LUA_OSLIBNAME, luaopen_os},
-    };
-    for (const luaL_Reg& library : libraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
-    }
-    KeepOsClockFunctions(L);
+    OpenLibraries(L, {{"", luaopen_base},
+                      {LUA_LOADLIBNAME, luaopen_package},
+                      {LUA_TABLIBNAME, luaopen_table},
+                      {LUA_STRLIBNAME, luaopen_string},
+                      {LUA_MATHLIBNAME, luaopen_math},
+                      {LUA_OSLIBNAME, luaopen_os}});
 
     lua_newtable(L);
     for (size_t i = 0; i < folders.size(); ++i) {
@@ -246,6 +248,18 @@ void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders) {
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
+}
+
+void OpenDataLibs(lua_State* L) {
+    OpenLibraries(L, {{"", luaopen_base},
+                      {LUA_TABLIBNAME, luaopen_table},
+                      {LUA_STRLIBNAME, luaopen_string},
+                      {LUA_MATHLIBNAME, luaopen_math},
+                      {LUA_OSLIBNAME, luaopen_os}});
+    for (const char* closed : {"dofile", "loadfile", "load", "loadstring"}) {
+        lua_pushnil(L);
+        lua_setfield(L, LUA_GLOBALSINDEX, closed);
+    }
 }
 
 }  // namespace tal::lua

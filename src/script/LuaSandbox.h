@@ -4,6 +4,7 @@
 // Such code is loaded as source text only (crafted precompiled chunks can
 // corrupt the interpreter's memory), and the AI states get only the
 // libraries a script needs to think: no files, no process, no debug hooks.
+// The data files of the System folder get fewer still.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,5 +37,11 @@ void OpenScriptLibs(lua_State* L, const std::vector<std::string>& folders);
 // Loads a script file under the rules above; on failure the message is on
 // the stack.
 int LoadScriptFile(lua_State* L, const std::string& path);
+
+// Opens the libraries of a data file (the feature tables): the base library
+// without its loaders of other code (dofile, loadfile, load, loadstring),
+// table, string, math, and os with clock, date, difftime and time only. No
+// io, debug or package library.
+void OpenDataLibs(lua_State* L);
 
 }  // namespace tal::lua

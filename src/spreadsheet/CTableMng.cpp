@@ -60,16 +60,18 @@ void CTableMng::Clear() { m_table.clear(); }
 
 bool CTableMng::ReloadFromBex() {
     Clear();
+    m_textCodePage = 0;
     return LoadEntryQueueBex(m_table);
 }
 
 bool CTableMng::ReloadFromXls() {
     Clear();
+    m_textCodePage = m_workbookCodePage;
     std::unique_ptr<tal::sheet::Workbook> book(new (std::nothrow) tal::sheet::Workbook());
     if (!book) return false;
-    const bool loaded = LoadEntryQueueXls(*book, m_table);
+    const bool loaded = LoadEntryQueueXls(*book, m_table, m_textCodePage);
     book->Close();
     return loaded;
 }
 
-bool CTableMng::Save() { return SaveEntryQueueXls(m_table); }
+bool CTableMng::Save() { return SaveEntryQueueXls(m_table, m_textCodePage); }

@@ -37,6 +37,15 @@ public:
     bool Save();
     const EntryQueueMap& Table() const { return m_table; }
 
+    // The code page the records' texts are in (0: the service's): a record
+    // file's bytes are the service's, a workbook's texts are converted to
+    // the workbook code page. The client keeps the service's; the table
+    // tool asks for UTF-8, which holds every character a workbook can.
+    void SetWorkbookCodePage(int codePage) { m_workbookCodePage = codePage; }
+    int TextCodePage() const { return m_textCodePage; }
+
 private:
     EntryQueueMap m_table;
+    int m_workbookCodePage = 0;
+    int m_textCodePage = 0;
 };

@@ -21,22 +21,23 @@ void ShowLoadFail() {
                              platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-void ReadCellText(const Cell& cell, char (&field)[kCellText]) {
+void ReadCellText(const Cell& cell, int codePage, char (&field)[kCellText]) {
     if (cell.Kind() == CellKind::NarrowText)
         SetEntryQueueText(field, cell.GetNarrowText());
     else if (cell.Kind() == CellKind::WideText)
-        SetEntryQueueText(field, WideToTableText(cell.GetWideText()));
+        WideToTableText(cell.GetWideText(), codePage, field);
 }
 
 // Reads columns 1 to 16; false when the kit has no cell for one of them.
-bool ReadRecordColumns(sheet::Sheet& sheet, size_t row, EntryQueueInfo& r) {
+bool ReadRecordColumns(sheet::Sheet& sheet, size_t row, int codePage, EntryQueueInfo& r) {
     Cell* cells[kEntryQueueColumns] = {};
     for (size_t column = 1; column < kEntryQueueColumns; ++column)
         if (!(cells[column] = sheet.GetCell(row, column))) return false;
     auto integer = [&](size_t column) { return cells[column]->GetInteger(); };
     auto byte = [&](size_t column) { return static_cast<uint8_t>(integer(column)); };
-    ReadCellText(*cells[1], r.name);
-    ReadCellText(*cells[2], r.displayName);
+    auto text = [&](size_t column, char (&field)[kCellText]) { ReadCellText(*cells[column], codePage, field); };
+    text(1, r.name);
+    text(2, r.displayName);
     r.teamSize = integer(3);
     r.opponentSize = integer(4);
     r.extra1 = byte(5);
@@ -46,11 +47,11 @@ bool ReadRecordColumns(sheet::Sheet& sheet, size_t row, EntryQueueInfo& r) {
     r.levelRule = byte(9);
     r.baseLevel = integer(10);
     r.baseLevelMax = integer(11);
-    ReadCellText(*cells[12], r.winReward);
-    ReadCellText(*cells[13], r.drawReward);
-    ReadCellText(*cells[14], r.lossReward);
-    ReadCellText(*cells[15], r.objective);
-    ReadCellText(*cells[16], r.imageFile);
+    text(12, r.winReward);
+    text(13, r.drawReward);
+    text(14, r.lossReward);
+    text(15, r.objective);
+    text(16, r.imageFile);
     return true;
 }
 
@@ -66,14 +67,14 @@ void CopyHeaderCell(const Cell& from, Cell& to) {
 
 }  // namespace
 
-void ReadEntryQueueSheet(sheet::Sheet& sheet, EntryQueueMap& table) {
+void ReadEntryQueueSheet(sheet::Sheet& sheet, EntryQueueMap& table, int codePage) {
     const size_t rows = sheet.RowCount();
     for (size_t row = kEntryQueueHeaderRows; row < rows; ++row) {
         auto record = std::make_unique<EntryQueueInfo>();
         Cell* idCell = sheet.GetCell(row, 0);
         record->id = idCell ? idCell->GetInteger() : 0;
         if (record->id == 0) continue;
-        if (!ReadRecordColumns(sheet, row, *record)) {
+        if (!ReadRecordColumns(sheet, row, codePage, *record)) {
             ShowLoadFail();
             continue;
         }
@@ -89,7 +90,7 @@ void ReadEntryQueueSheet(sheet::Sheet& sheet, EntryQueueMap& table) {
     }
 }
 
-bool WriteEntryQueueSheet(sheet::Sheet& header, const EntryQueueMap& table, sheet::Sheet& out) {
+bool WriteEntryQueueSheet(sheet::Sheet& header, const EntryQueueMap& table, sheet::Sheet& out, int codePage) {
     const size_t columns = header.ColumnCount();
     for (size_t row = 0; row < kEntryQueueHeaderRows; ++row)
         for (size_t column = 0; column < columns; ++column)
@@ -101,7 +102,7 @@ bool WriteEntryQueueSheet(sheet::Sheet& header, const EntryQueueMap& table, shee
         const EntryQueueInfo& r = *record;
         auto integer = [&](size_t column, int32_t value) { out.GetCell(row, column)->SetInteger(value); };
         auto text = [&](size_t column, const char (&field)[kCellText]) {
-            out.GetCell(row, column)->SetWideText(TableTextToWide(field));
+            out.GetCell(row, column)->SetWideText(TableTextToWide(field, codePage));
         };
         integer(0, r.id);
         text(1, r.name);
@@ -127,7 +128,7 @@ bool WriteEntryQueueSheet(sheet::Sheet& header, const EntryQueueMap& table, shee
 
 }  // namespace tal
 
-bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table) {
+bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table, int codePage) {
     if (!book.Open(tal::kEntryQueueXlsPath)) {
         tal::Logf("%s: %s", tal::kEntryQueueXlsPath, book.LastError().c_str());
         tal::ShowLoadFail();
@@ -135,11 +136,11 @@ bool LoadEntryQueueXls(tal::sheet::Workbook& book, EntryQueueMap& table) {
     }
     tal::sheet::Sheet* sheet = book.GetSheet(0);
     if (!sheet) return false;
-    tal::ReadEntryQueueSheet(*sheet, table);
+    tal::ReadEntryQueueSheet(*sheet, table, codePage);
     return true;
 }
 
-bool SaveEntryQueueXls(const EntryQueueMap& table) {
+bool SaveEntryQueueXls(const EntryQueueMap& table, int codePage) {
     const std::string path = tal::kEntryQueueXlsPath;
     tal::sheet::Workbook old;
     if (!old.Open(path)) {
@@ -152,7 +153,7 @@ bool SaveEntryQueueXls(const EntryQueueMap& table) {
     book.New(1);
     tal::sheet::Sheet* out = book.GetSheet(0);
     if (!out) return false;
-    if (!tal::WriteEntryQueueSheet(*header, table, *out)) return false;
+    if (!tal::WriteEntryQueueSheet(*header, table, *out, codePage)) return false;
     old.Close();
     // The kit writes beside the old file and renames over it, so a failed
     // save keeps the old workbook.

@@ -108,6 +108,50 @@ TEST(ClientInfo, ConnectionFields) {
     EXPECT_EQ(GetClientInfo().address, "first");
 }
 
+// What XML writers put in real files: comments holding markup or a '>',
+// CDATA sections, the five entities and character references; and the same
+// constructs cut short.
+TEST(ClientInfo, CommentsCdataAndReferencesReadAsXml) {
+    const struct {
+        const char* name;
+        std::string body;
+        const char* address;
+        const char* port;
+    } cases[] = {
+        {"a comment holding '>' and an old port",
+         "<connection><!-- old -> <port>7000</port> --><port>6900</port></connection>", "", "6900"},
+        {"a connection commented out",
+         "<!--<connection><address>old.example</address></connection>-->"
+         "<connection><address>new.example</address><port>6901</port></connection>",
+         "new.example", "6901"},
+        {"a comment inside a value", "<connection><port>69<!-- was 70 -->00</port></connection>", "", "6900"},
+        {"CDATA", "<connection><address><![CDATA[play.example]]></address><port><![CDATA[6902]]></port></connection>",
+         "play.example", "6902"},
+        {"CDATA keeps markup and entities", "<connection><address><![CDATA[a<b>&amp;]]>c</address></connection>",
+         "a<b>&amp;c", ""},
+        {"the five entities", "<connection><address>&quot;&apos;&lt;&gt;&amp;</address></connection>", "\"'<>&", ""},
+        {"ASCII character references", "<connection><address>h&#111;st&#x2E;&#X65;x</address></connection>",
+         "host.ex", ""},
+        {"other references vanish", "<connection><address>h&#233;&#0;&#x110000;&#12a;&nbsp;st</address></connection>",
+         "hst", ""},
+        {"an instruction holding '>'", "<connection><?note a > <port>7000</port> ?><port>6900</port></connection>", "",
+         "6900"},
+        {"a comment never closed", "<connection><port>6900</port><!-- <port>7000</port></connection>", "", "6900"},
+        {"a comment never closed before the port", "<connection><!-- <port>7000</port></connection>", "", ""},
+        {"CDATA never closed", "<connection><address><![CDATA[never closed</address><port>6900</port></connection>",
+         "", ""},
+        // As ever, a '&' passes over the markup up to the next ';': here all of it.
+        {"a reference without its ';'", "<connection><address>a&amp b</address><port>6900</port></connection>", "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        Loaded got = Load(Wrap(kBase + c.body));
+        EXPECT_EQ(got.info.address, c.address) << c.name;
+        EXPECT_EQ(got.info.port, c.port) << c.name;
+        EXPECT_EQ(got.info.serviceType, 0) << c.name;
+    }
+}
+
 // The web services' hosts: as written (checked where they are used), absent
 // ones empty, a reload forgetting the last file's.
 TEST(ClientInfo, WebServiceHosts) {

@@ -75,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"<a k=v>t</a>", true, "a"},
         ShapeCase{"<?xml version=\"1.0\"?>\n<a></a>", true, "a"},
         ShapeCase{"<!-- note --><a/>", true, "a/"},
-        ShapeCase{"<!-- x > <b/> --><a/>", true, "b/,a/"},  // a comment ends at its first '>'
+        ShapeCase{"<!-- x > <b/> --><a/>", true, "a/"},  // a comment ends at its "-->"
+        ShapeCase{"<!----><!-- -- --><a/>", true, "a/"},
+        ShapeCase{"<!-- never closed <a/>", false, ""},
+        ShapeCase{"<![CDATA[<b/>]]><a/>", true, "a/"},
+        ShapeCase{"<a><![CDATA[</a><b>]]></a><c/>", true, "a,c/"},
+        ShapeCase{"<a><![CDATA[never closed</a>", true, "a!"},
+        ShapeCase{"<?pi a > <b/> ?><a/>", true, "a/"},  // an instruction ends at its "?>"
+        ShapeCase{"<!DOCTYPE x><a/>", true, "a/"},
         ShapeCase{"<a>x</c>y</a>", true, "a"},               // a stray closing tag is ignored
         ShapeCase{"<a><b></a></b>", true, "a!(b)"},          // only the innermost open name closes
         ShapeCase{"<a><b/>t<c>1</c></a>", true, "a(b/,c)"},
@@ -110,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"<a><b>1</b><b>2</b></a>", {"a", "b"}, "1"},
         TextCase{"<a>x&lt;y&amp;z</a>", {"a"}, "x<y&z"},
         TextCase{"<a>&gt;&lt;</a>", {"a"}, "><"},
-        TextCase{"<a>&quot;</a>", {"a"}, ""},
-        TextCase{"<a>p&#60;q</a>", {"a"}, "pq"},
+        TextCase{"<a>&quot;&apos;</a>", {"a"}, "\"'"},
+        TextCase{"<a>p&#60;q&#x3E;r&#X26;</a>", {"a"}, "p<q>r&"},
+        TextCase{"<a>&ltx;&#233;&#0;&#;&#x;&#xZ;&#99999999999;&nbsp;.</a>", {"a"}, "."},  // nothing else decodes
         TextCase{"<a>p&amb;q</a>", {"a"}, "pq"},  // "am" must be followed by 'p'
         TextCase{"<registrationweb>a&b=c</registrationweb>", {"registrationweb"}, "a&b=c"},
         TextCase{"<r><registrationweb>http://h/?x=1&y=2&amp;</registrationweb></r>",
@@ -122,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"<a>x<b>inner</b>y</a>", {"a"}, "xy"},
         TextCase{"<a>x<b>1</b><c>2</c>y</a>", {"a"}, "xy"},
         TextCase{"<a>x<b/>y</a>", {"a"}, "x"},  // an empty child has no span to pass over
-        TextCase{"<a>x<!-- c -->y</a>", {"a"}, "x"},
+        TextCase{"<a>x<!-- c -->y</a>", {"a"}, "xy"},
+        TextCase{"<a>1<!-- <b>2</b> -->3<?pi > ?>4</a>", {"a"}, "134"},
+        TextCase{"<a>x<![CDATA[&lt;<b>\r\n]]>y</a>", {"a"}, "x&lt;<b>y"},
+        TextCase{"<a><![CDATA[]]></a>", {"a"}, ""},
         TextCase{"<a/>", {"a"}, ""},
         TextCase{"<a>never closed", {"a"}, ""},
         TextCase{"<A>x</A><B>y</B>", {}, "x"},

@@ -265,12 +265,23 @@ TEST_F(BitmapTest, DamagedBmpIsRefused) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(BitmapTest, TgaRowsAreBottomFirstAndAlphaComesFromTheFile) {
+// Rows come bottom row first unless the descriptor says the origin is at
+// the top (ffmpeg always, Pillow on request): both read pixel for pixel alike.
+TEST_F(BitmapTest, TgaRowsFollowTheOriginAndAlphaComesFromTheFile) {
     struct Case {
         int depth;
         bool rle;
+        bool topFirst;
     };
-    for (const Case& c : std::vector<Case>{{24, false}, {32, false}, {24, true}, {32, true}}) {
+    for (const Case& c : std::vector<Case>{{24, false, false},
+                                           {32, false, false},
+                                           {24, true, false},
+                                           {32, true, false},
+                                           {24, false, true},
+                                           {32, false, true},
+                                           {24, true, true},
+                                           {32, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits, rle " << c.rle << ", top first " << c.topFirst);
         std::vector<uint32_t> pattern = Pattern(4, 3);
         pattern[1] = (pattern[1] & 0x00FFFFFF) | 0x40000000;
         pattern[5] = (pattern[5] & 0x00FFFFFF);
@@ -278,7 +289,7 @@ TEST_F(BitmapTest, TgaRowsAreBottomFirstAndAlphaComesFromTheFile) {
         std::fill(pattern.begin() + 2, pattern.begin() + 5, 0x80123456);
         std::vector<uint32_t> tall(3 * 60, 0xFF0000FF);
         for (const auto& [w, h, p] : {std::tuple{4, 3, pattern}, std::tuple{3, 60, tall}}) {
-            const Bytes tga = tal::test::WriteTga(w, h, p, c.depth, c.rle, "id text");
+            const Bytes tga = tal::test::WriteTga(w, h, p, c.depth, c.rle, "id text", c.topFirst);
             std::vector<uint32_t> expected = p;
             if (c.depth == 24)
                 for (uint32_t& px : expected) px |= 0xFF000000;

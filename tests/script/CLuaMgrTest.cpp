@@ -3,6 +3,7 @@
 #include "script/LuaCall.h"
 #include "script/LuaHost.h"
 #include "script/MainLuaMgr.h"
+#include "script/LuaChunk32.h"
 #include "script/LuaTestSupport.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,7 @@ TEST_F(CLuaMgrTest, CompiledFileWinsOverSource) {
 
 TEST_F(CLuaMgrTest, BrokenFiles) {
     const std::string goodChunk = tal::test::CompileLua("Value = 1");
+    const std::string chunk32 = tal::test::CompileLua32("Value = 1");
     struct {
         const char* name;
         const char* file;
@@ -42,6 +44,8 @@ TEST_F(CLuaMgrTest, BrokenFiles) {
         {"runtime error", "data/LuaFiles514/f.lua", "Before = 1 error('stop') Value = 1", true},
         {"truncated chunk", "data/LuaFiles514/f.lub", goodChunk.substr(0, goodChunk.size() / 2), true},
         {"chunk header only", "data/LuaFiles514/f.lub", goodChunk.substr(0, 12), true},
+        {"32-bit chunk cut short", "data/LuaFiles514/f.lub", chunk32.substr(0, chunk32.size() - 3), true},
+        {"32-bit chunk header only", "data/LuaFiles514/f.lub", chunk32.substr(0, 12), true},
         {"garbage", "data/LuaFiles514/f.lua", std::string("\x00\x01\xfe\xff", 4), true},
         {"empty file (not read)", "data/LuaFiles514/f.lua", "", false},
         {"missing file", "data/LuaFiles514/other.lua", "Value = 1", false},
@@ -66,22 +70,28 @@ TEST_F(CLuaMgrTest, BrokenFiles) {
 // Files the client writes are read back as source only; shipped data loaded
 // the same way (from the disk, without the prefix) may be compiled.
 TEST_F(CLuaMgrTest, OnlyTheClientsOwnFilesLoadAsSourceOnly) {
+    enum Form { kSource, kCompiled, kCompiled32 };
     struct {
         const char* file;
         const char* name;
-        bool compiled;
+        Form form;
         bool loads;
     } cases[] = {
-        {"SaveData/Options.lua", "SaveData\\Options", false, true},
-        {"SaveData/Keys.lua", "SaveData\\Keys", true, false},
-        {"savedata/Chat.lua", "savedata\\Chat", true, false},
-        {"SaveData/Slash.lua", "SaveData/Slash", true, false},
-        {"System/LuaFiles514/OptionInfo.lub", "System\\LuaFiles514\\OptionInfo", true, true},
-        {"SaveDataOld/Keys.lub", "SaveDataOld\\Keys", true, true},
+        {"SaveData/Options.lua", "SaveData\\Options", kSource, true},
+        {"SaveData/Keys.lua", "SaveData\\Keys", kCompiled, false},
+        {"savedata/Chat.lua", "savedata\\Chat", kCompiled, false},
+        {"SaveData/Slash.lua", "SaveData/Slash", kCompiled, false},
+        {"SaveData/Keys32.lua", "SaveData\\Keys32", kCompiled32, false},
+        {"System/LuaFiles514/OptionInfo.lub", "System\\LuaFiles514\\OptionInfo", kCompiled, true},
+        {"System/LuaFiles514/Table32.lub", "System\\LuaFiles514\\Table32", kCompiled32, true},
+        {"SaveDataOld/Keys.lub", "SaveDataOld\\Keys", kCompiled, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Write(c.file, c.compiled ? tal::test::CompileLua("Value = 1") : std::string("Value = 1"));
+        const std::string source = "Value = 1";
+        dir.Write(c.file, c.form == kSource     ? source
+                          : c.form == kCompiled ? tal::test::CompileLua(source)
+                                                : tal::test::CompileLua32(source));
         boxes.boxes.clear();
         CLuaMgr state;
         state.Init();

@@ -2,6 +2,7 @@
 // search and where a tip's picture goes.
 #include "resource/CResMgr.h"
 #include "script/CTipBoxMgr.h"
+#include "script/LuaChunk32.h"
 #include "script/LuaTestSupport.h"
 #include "support/Cp949.h"
 #include "support/ImageWriters.h"
@@ -130,37 +131,70 @@ TEST_F(CTipBoxMgrTest, ScriptFailuresShowTheirBox) {
     };
     for (const auto& c : cases) {
         const std::string text = Run(c.script);
-        if (c.text) EXPECT_EQ(text, c.text) << c.script;
-        else EXPECT_NE(text, "(no box)") << c.script;
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.script;
+        } else {
+            EXPECT_NE(text, "(no box)") << c.script;
+        }
         EXPECT_EQ(loaded, std::string(text) == "(no box)") << c.script;
-        if (!boxes.boxes.empty()) EXPECT_EQ(boxes.boxes.back().caption, "TipBox");
+        if (!boxes.boxes.empty()) {
+            EXPECT_EQ(boxes.boxes.back().caption, "TipBox");
+        }
     }
 }
 
-// Tip files go from player to player: they get no files, no process, no
-// other code, and no precompiled chunk.
+// Tip files go from player to player: they get the maths, the clock and the
+// calendar, but no files, no process and no other code.
 TEST_F(CTipBoxMgrTest, TheScriptRunsWithDataLibrariesOnly) {
-    EXPECT_EQ(Run(Good("assert(io == nil and os == nil and debug == nil and package == nil)\n"
+    EXPECT_EQ(Run(Good("assert(io == nil and debug == nil and package == nil and require == nil and module == nil)\n"
                        "assert(dofile == nil and loadfile == nil and loadstring == nil and load == nil)\n"
-                       "assert(require == nil)\n"
-                       "AddTip(3, string.format('%s %d', 'Moss', table.getn({1, 2})), 1, '')\n")),
+                       "for _, name in ipairs({'execute', 'remove', 'rename', 'exit', 'getenv', 'tmpname', 'setlocale'}) do\n"
+                       "  assert(os[name] == nil, name)\n"
+                       "end\n"
+                       "AddTip(3, string.format('%s %d', 'Moss', table.getn({1, 2})), 1, '')\n"
+                       "AddTip(4, 'Week ' .. math.floor(os.time() / 604800) .. ' of ' .. os.date('%Y', 0), 1, '')\n"
+                       "AddPage(4, string.format('%.1f', os.clock() - os.clock() + os.difftime(5, 2)))\n")),
               "(no box)");
+    EXPECT_TRUE(loaded);
     EXPECT_EQ(mgr.GetTip(3).title, "Moss 2");
+    const std::string week = mgr.GetTip(4).title;
+    EXPECT_EQ(week.rfind("Week ", 0), 0u) << week;
+    EXPECT_NE(week.find(" of 19"), std::string::npos) << week;  // 1970 or 1969, by the time zone
+    EXPECT_EQ(mgr.GetTip(4).pages, std::vector<std::string>{"3.0"});
+}
 
-    // Only the compiled file exists: refused.
-    std::remove(kTipScript);
-    mgr.m_tips.clear();
-    dir.Write(kCompiled, tal::test::CompileLua(Good("AddTip(4, 'Compiled', 1, '')")));
-    boxes.boxes.clear();
-    EXPECT_FALSE(mgr.Load());
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, "TipBox");
-    EXPECT_NE(boxes.boxes[0].text.find("precompiled"), std::string::npos) << boxes.boxes[0].text;
-    EXPECT_TRUE(mgr.m_tips.empty());
-
-    // A ".lub" holding source text still loads.
-    dir.Write(kCompiled, Good("AddTip(4, 'Plain', 1, '')"));
-    EXPECT_TRUE(mgr.Load());
+// The compiled file loads when there is no source one, in this build's
+// layout and in the 32-bit program's; damaged, it gives the box.
+TEST_F(CTipBoxMgrTest, TheCompiledFileLoadsInEitherLayout) {
+    const std::string rows = Good("AddTip(4, 'Compiled', 1, '') AddPage(4, 'one')");
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"this build's chunk", tal::test::CompileLua(rows), true},
+        {"a 32-bit luac -s chunk", tal::test::CompileLua32(rows, true), true},
+        {"a 32-bit chunk with its debug information", tal::test::CompileLua32(rows, false, "@System/tipbox.lua"), true},
+        {"a 32-bit chunk cut short", tal::test::CompileLua32(rows, true).substr(0, 14), false},
+        {"source text in the .lub", Good("AddTip(4, 'Plain', 1, '')"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(kTipScript);
+        mgr.m_tips.clear();
+        dir.Write(kCompiled, c.bytes);
+        boxes.boxes.clear();
+        EXPECT_EQ(mgr.Load(), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_FALSE(mgr.GetTip(4).title.empty());
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].caption, "TipBox");
+            EXPECT_EQ(boxes.boxes[0].text, "System/tipbox.lub: precompiled chunk is cut short");
+            EXPECT_TRUE(mgr.m_tips.empty());
+        }
+    }
     EXPECT_EQ(mgr.GetTip(4).title, "Plain");
 }
 

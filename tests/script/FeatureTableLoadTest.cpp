@@ -1,4 +1,5 @@
 #include "script/FeatureTableLoad.h"
+#include "script/LuaChunk32.h"
 #include "script/LuaTestSupport.h"
 #include "script/NLuaState.h"
 #include "support/TempDir.h"
@@ -32,9 +33,13 @@ struct LoadCase {
 
 TEST(FeatureTableLoad, MainResults) {
     const std::string compiled = tal::test::CompileLua("AddRow(1) function main() return true, 'good' end");
+    const std::string compiled32 = tal::test::CompileLua32("AddRow(1) function main() return true, 'good' end", true);
     const LoadCase cases[] = {
         {"good", "AddRow(1) function main() return true, 'good' end", Verdict::ErrorFound, true, nullptr},
         {"compiled", compiled, Verdict::ErrorFound, true, nullptr},
+        {"compiled by a 32-bit program", compiled32, Verdict::ErrorFound, true, nullptr},
+        {"32-bit chunk cut short", compiled32.substr(0, compiled32.size() - 9), Verdict::ErrorFound, false,
+         "system\\table.lub: precompiled chunk is cut short"},
         {"true and a table", "function main() return true, {} end", Verdict::ErrorFound, false,
          "second return value is not string..."},
         {"false and a number, form A", "function main() return false, 12 end", Verdict::ErrorFound, false,

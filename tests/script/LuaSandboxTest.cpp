@@ -1,4 +1,5 @@
 #include "script/LuaQuote.h"
+#include "script/LuaChunk32.h"
 #include "script/LuaSandbox.h"
 #include "script/LuaTestSupport.h"
 #include "platform/Fs.h"
@@ -16,6 +17,7 @@ protected:
         dir.Write("AI/USER_AI/Const.lua", "CONST = 5 return 'const'");
         dir.Write("AI/USER_AI/Util.lua", "UTIL = true");
         dir.Write("AI/Compiled.lua", tal::test::CompileLua("COMPILED = 1"));
+        dir.Write("AI/Compiled32.lua", tal::test::CompileLua32("COMPILED = 1"));
         dir.Write("Outside.lua", "OUTSIDE = 1");
     }
     void TearDown() override { lua_close(L); }
@@ -103,6 +105,7 @@ TEST_F(LuaSandboxTest, FilesLoadFromTheScriptFoldersOnly) {
         {"dofile()", "bad argument"},
         {"assert(loadfile('Outside.lua'))", "outside the script folders"},
         {"dofile('AI/Compiled.lua')", "precompiled"},
+        {"dofile('AI/Compiled32.lua')", "precompiled"},
         {"require 'Outside'", "not found"},
         {"require 'socket.core'", "not found"},
     };

@@ -31,10 +31,10 @@ public:
 };
 
 // The chunk of a source text as lua_dump writes it.
-inline std::string CompileLua(const std::string& source) {
+inline std::string CompileLua(const std::string& source, const std::string& chunkName = "src") {
     lua_State* L = luaL_newstate();
     std::string out;
-    if (luaL_loadbuffer(L, source.data(), source.size(), "src") == 0) {
+    if (luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) == 0) {
         lua_dump(
             L,
             [](lua_State*, const void* p, size_t size, void* ud) {

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,7 +53,8 @@ TEST(TableTool, RoundTripsTheSampleFiles) {
 
 // Texts another writer kept in the 8-bit form (xlwt: every character below
 // U+0100) print as those characters, and a save writes them back as they
-// were; the workbook's path need not be ASCII.
+// were; the workbook's path need not be ASCII. A text longer than a field
+// keeps its first 259 bytes of whole characters.
 TEST(TableTool, KeepsTextsOfThe8BitForm) {
     tal::test::TempDir dir;
     const std::string game = dir.Path() + "/Donn\u00e9es";
@@ -58,9 +62,10 @@ TEST(TableTool, KeepsTextsOfThe8BitForm) {
     std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_latin.xls",
                                game + "/Data/Table/EntryQueue.xls");
     std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_latin.xls", game + "/\ud45c.xls");
-    // The code page has no \u00e9: the table holds '?' for it, and 259 bytes of a field.
-    const std::string expected = "301|Stra\u00dfe|25\u00b0C|2|2|0|0|0|0|0|1|99|\u00b15 levels|Caf? Arena|plain|" +
-                                 std::string(259, '?') + "|bf_latin.bmp\n";
+    std::string cut;
+    for (int i = 0; i < 129; ++i) cut += "\u00e9";
+    const std::string expected = "301|Stra\u00dfe|25\u00b0C|2|2|0|0|0|0|0|1|99|\u00b15 levels|Caf\u00e9 Arena|plain|" +
+                                 cut + "|bf_latin.bmp\n";
     const auto printed = RunTool("tabletool print " + game + "/\ud45c.xls");
     ASSERT_EQ(printed.status, 0) << printed.out;
     EXPECT_EQ(printed.out, expected);
@@ -73,12 +78,55 @@ TEST(TableTool, KeepsTextsOfThe8BitForm) {
     ASSERT_EQ(freexl_open((game + "/Data/Table/EntryQueue.xls").c_str(), &handle), FREEXL_OK);
     ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
     const std::pair<unsigned short, std::string> cells[] = {
-        {1, "Stra\u00dfe"}, {2, "25\u00b0C"}, {12, "\u00b15 levels"}, {13, "Caf? Arena"}};
+        {1, "Stra\u00dfe"}, {2, "25\u00b0C"}, {12, "\u00b15 levels"}, {13, "Caf\u00e9 Arena"}};
     for (const auto& [column, text] : cells) {
         FreeXL_CellValue value;
         ASSERT_EQ(freexl_get_cell_value(handle, 3, column, &value), FREEXL_OK);
         ASSERT_TRUE(value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT) << column;
         EXPECT_EQ(std::string(value.value.text_value), text);
+    }
+    freexl_close(handle);
+}
+
+// Texts the client's home code page cannot hold print whole as UTF-8, and a
+// save writes back what was read (another reader sees the same characters).
+TEST(TableTool, AWorkbookRoundTripKeepsEveryText) {
+    tal::test::TempDir dir;
+    const std::string game = dir.Path() + "/game";
+    std::filesystem::create_directories(game + "/Data/Table");
+    const std::string workbook = game + "/Data/Table/EntryQueue.xls";
+    std::filesystem::copy_file(std::string(TAL_SHEET_DATA_DIR) + "/entryqueue_unicode.xls", workbook);
+    std::string longText;
+    for (int i = 0; i < 86; ++i) longText += "\u1ebf";  // 258 of the 300 bytes
+    const std::vector<std::pair<unsigned short, std::string>> texts401 = {
+        {1, "\u00e9t\u00e9 \u00e0 \u00e7a"},
+        {2, "Ti\u1ebfng Vi\u1ec7t Arena"},
+        {12, "\U0001F3F0 x2"},
+        {13, "\u0645\u0631\u062d\u0628\u0627"},
+        {14, "\uc7bf\ube5b \u00e9t\u00e9"},
+        {15, longText},
+        {16, "bf_\u00e9t\u00e9.bmp"}};
+    const std::string expected = "401|" + texts401[0].second + "|" + texts401[1].second + "|3|3|0|0|0|0|1|10|0|" +
+                                 texts401[2].second + "|" + texts401[3].second + "|" + texts401[4].second + "|" +
+                                 longText + "|" + texts401[6].second + "\n" +
+                                 "402|Caf\u00e9 Arena|plain|2|2|0|0|0|0|0|1|99|a|b|c|d|e\n";
+    const auto printed = RunTool("tabletool print " + workbook);
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    EXPECT_EQ(printed.out, expected);
+    for (int round = 0; round < 2; ++round) {
+        const auto saved = RunTool("tabletool save xls " + game);
+        ASSERT_EQ(saved.status, 0) << saved.out;
+        EXPECT_EQ(RunTool("tabletool print " + workbook).out, expected) << round;
+    }
+
+    const void* handle = nullptr;
+    ASSERT_EQ(freexl_open(workbook.c_str(), &handle), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(handle, 0), FREEXL_OK);
+    for (const auto& [column, text] : texts401) {
+        FreeXL_CellValue value;
+        ASSERT_EQ(freexl_get_cell_value(handle, 3, column, &value), FREEXL_OK);
+        ASSERT_TRUE(value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT) << column;
+        EXPECT_EQ(std::string(value.value.text_value), text) << column;
     }
     freexl_close(handle);
 }

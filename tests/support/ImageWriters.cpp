@@ -77,7 +77,7 @@ std::vector<uint8_t> WriteBmp8(int width, int height, const std::vector<uint32_t
 }
 
 std::vector<uint8_t> WriteTga(int width, int height, const std::vector<uint32_t>& argb, int depth, bool rle,
-                              const std::string& id) {
+                              const std::string& id, bool topFirst) {
     std::vector<uint8_t> b;
     b.push_back(static_cast<uint8_t>(id.size()));
     b.push_back(0);
@@ -86,12 +86,14 @@ std::vector<uint8_t> WriteTga(int width, int height, const std::vector<uint32_t>
     Add16(b, static_cast<uint32_t>(width));
     Add16(b, static_cast<uint32_t>(height));
     b.push_back(static_cast<uint8_t>(depth));
-    b.push_back(depth == 32 ? 8 : 0);
+    b.push_back(static_cast<uint8_t>((depth == 32 ? 8 : 0) | (topFirst ? 0x20 : 0)));
     b.insert(b.end(), id.begin(), id.end());
 
-    std::vector<uint32_t> stream;  // file order: bottom row first
-    for (int y = height - 1; y >= 0; --y)
+    std::vector<uint32_t> stream;  // in file order
+    for (int row = 0; row < height; ++row) {
+        const int y = topFirst ? row : height - 1 - row;
         for (int x = 0; x < width; ++x) stream.push_back(argb.at(static_cast<size_t>(y) * width + x));
+    }
     auto addPixel = [&](uint32_t p) {
         AddBgr(b, p);
         if (depth == 32) b.push_back(static_cast<uint8_t>(p >> 24));

@@ -24,10 +24,11 @@ constexpr size_t kBmpBitCount = 28;
 constexpr size_t kBmpCompression = 30;
 constexpr size_t kBmpColoursUsed = 46;
 
-// True-colour TGA (type 2, or 10 with rle), 24 or 32 bits, bottom row first.
-// Run-length packets run across row ends.
+// True-colour TGA (type 2, or 10 with rle), 24 or 32 bits, bottom row first,
+// or top row first with the descriptor's top-left origin bit (as ffmpeg
+// writes them). Run-length packets run across row ends.
 std::vector<uint8_t> WriteTga(int width, int height, const std::vector<uint32_t>& argb, int depth, bool rle,
-                              const std::string& id = {});
+                              const std::string& id = {}, bool topFirst = false);
 
 struct PngImage {
     int width = 0;

@@ -1,5 +1,8 @@
 #include "PracticeAchievements.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "AccountStore.h"
 #include "PracticeItems.h"
 #include "SampleAchievements.h"
@@ -146,6 +149,27 @@ void PracticeAchievements::Restore(const std::vector<StoredAchievement>& kept) {
         state.time = a.time;
         state.rewardTaken = a.rewardTaken;
     }
+}
+
+// ---- The achievements' requests of a player on the map ----
+namespace {
+
+void AchievementClaim(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    bool changed = false;
+    for (const std::vector<uint8_t>& answer :
+         client.achievements.Claim(r.p, static_cast<size_t>(r.n), client.items, changed))
+        server.Queue(client, answer);
+    if (!changed) return;
+    for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    // The claim and its item are kept together, at once.
+    server.SaveHoldings(client);
+}
+
+}  // namespace
+
+void AddAchievementRequests(RequestTable& table) {
+    table.Add(PracticeAchievements::kClaim, AchievementClaim);
 }
 
 }  // namespace tal::practice

@@ -1,11 +1,16 @@
 #include "PracticeAttendance.h"
 
+#include "PracticeClient.h"
+#include "PracticeMenuBar.h"
+#include "PracticeRequests.h"
+
 #include "SampleAttendanceAssets.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "network/ItemPackets.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 namespace tal::practice {
@@ -73,6 +78,32 @@ bool PracticeAttendance::IsMileageRequest(const uint8_t* packet, size_t length) 
     const uint16_t id = r.U16();
     const std::string name = r.FixedString(kServiceNameBytes);
     return r.Ok() && id == kMileageDetails && name == kServiceName;
+}
+
+// ---- The calendar's requests of a player on the map ----
+namespace {
+
+void AttendanceCheckIn(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    bool given = false;
+    const std::vector<uint8_t> answer = client.attendance.CheckIn(PracticeAttendance::DayOf(now), client.items, given);
+    if (given)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    server.Queue(client, answer);
+    return server.Queue(client, client.attendance.Mileage(now));
+}
+
+void AttendanceOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (client.ready && PracticeAttendance::IsOpenRequest(r.p, static_cast<size_t>(r.n)))
+        server.Queue(client, client.attendance.Notice(PracticeAttendance::DayOf(std::time(nullptr))));
+}
+
+}  // namespace
+
+void AddAttendanceRequests(RequestTable& table) {
+    table.Add(kAttendanceCheckIn, AttendanceCheckIn);
+    table.Add(kOpenWindowRequest, AttendanceOpen);
 }
 
 }  // namespace tal::practice

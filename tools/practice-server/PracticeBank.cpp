@@ -1,5 +1,9 @@
 #include "PracticeBank.h"
 
+#include "PracticeClient.h"
+#include "PracticeMenuBar.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -76,6 +80,32 @@ std::vector<uint8_t> BuildBookPacket(uint32_t itemId, uint32_t page) {
     w.U32(itemId);
     w.U32(page);
     return w.Bytes();
+}
+
+// ---- The bank's requests of a player on the map ----
+namespace {
+
+void BankOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    server.SeedBank(client.accountId);
+    return server.Queue(client, server.Bank().Open(client.accountId));
+}
+
+void BankRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    server.SeedBank(client.accountId);
+    const int32_t before = client.items.money;
+    const std::vector<uint8_t> answer = server.Bank().Answer(r.id, r.p, r.n, client.accountId, client.items.money);
+    // The purse and the bank are kept together: a restart never finds one moved without the other.
+    if (client.items.money != before) server.SaveHoldings(client);
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddBankRequests(RequestTable& table) {
+    table.Add(kBankOpenRequest, BankOpen);
+    table.Add({kBankDepositRequest, kBankWithdrawRequest}, BankRequest);
 }
 
 }  // namespace tal::practice

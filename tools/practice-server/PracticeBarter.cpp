@@ -1,5 +1,8 @@
 #include "PracticeBarter.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -209,6 +212,27 @@ bool TakeExpandedBarterPurchase(PracticeItems& items, const uint8_t* packet, siz
     items.money -= static_cast<int32_t>(florin);
     for (const Bought& b : bought) PutGoods(items, b.offer->itemId, b.offer->type, b.count);
     return true;
+}
+
+// ---- The traders' requests of a player on the map ----
+namespace {
+
+void BarterPurchase(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const bool paid = r.id == kBarterPurchase ? TakeBarterPurchase(client.items, r.p, static_cast<size_t>(r.n))
+                                              : TakeExpandedBarterPurchase(client.items, r.p, static_cast<size_t>(r.n));
+    if (!paid) return;
+    for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    if (r.id == kExpandedBarterPurchase) server.Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+}
+
+void BarterClose(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+}  // namespace
+
+void AddBarterRequests(RequestTable& table) {
+    table.Add({kBarterPurchase, kExpandedBarterPurchase}, BarterPurchase);
+    table.Add({kBarterClose, kExpandedBarterClose}, BarterClose);
 }
 
 }  // namespace tal::practice

@@ -1,10 +1,14 @@
 #include "PracticeBooking.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <iterator>
 
 namespace tal::practice {
@@ -158,6 +162,35 @@ std::vector<PracticeBooking::Out> PracticeBooking::Handle(uint32_t accountId, co
         }
         default: return {};
     }
+}
+
+void PracticeServer::DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers) {
+    for (const PracticeBooking::Out& out : answers) {
+        if (out.to == PracticeBooking::To::kSelf) {
+            Queue(client, out.bytes);
+            continue;
+        }
+        for (auto& other : clients_)
+            if (other->onMap && other->ready && (out.to == PracticeBooking::To::kAll || other.get() != &client))
+                Queue(*other, out.bytes);
+    }
+}
+
+// ---- The board's requests of a player on the map ----
+namespace {
+
+void BookingRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    server.DeliverBooking(client, server.Booking().Handle(client.accountId, client.character->name, r.packet,
+                                                          static_cast<int32_t>(std::time(nullptr))));
+}
+
+}  // namespace
+
+void AddBookingRequests(RequestTable& table) {
+    table.Add(
+        {PracticeBooking::kRegister, PracticeBooking::kSearch, PracticeBooking::kWithdraw, PracticeBooking::kJobUpdate},
+        BookingRequest);
 }
 
 }  // namespace tal::practice

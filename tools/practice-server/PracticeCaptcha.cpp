@@ -1,5 +1,8 @@
 #include "PracticeCaptcha.h"
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
 #include "SampleAntiBotAssets.h"
+#include "network/NoticePackets.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -160,6 +163,64 @@ std::vector<uint8_t> BuildBotReportList(const std::vector<uint32_t>& accountIds)
     w.U16(static_cast<uint16_t>(4 + 4 * accountIds.size()));
     for (uint32_t id : accountIds) w.U32(id);
     return w.Bytes();
+}
+
+// ---- The anti-bot requests of a player on the map ----
+namespace {
+
+void CaptchaPictureReceived(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    if (std::vector<uint8_t> put = client.captcha.PictureReceived(); !put.empty()) server.Queue(client, put);
+}
+
+void CaptchaAnswer(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    bool ended = false;
+    if (std::vector<uint8_t> answer = client.captcha.Answer(r.p, static_cast<size_t>(r.n), ended); !answer.empty())
+        server.Queue(client, answer);
+}
+
+void CaptchaRegister(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    if (std::vector<uint8_t> answer = client.captcha.Register(r.p, static_cast<size_t>(r.n)); !answer.empty())
+        server.Queue(client, answer);
+}
+
+void CaptchaUpload(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    if (std::vector<uint8_t> done = client.captcha.Upload(r.p, static_cast<size_t>(r.n)); !done.empty())
+        server.Queue(client, done);
+}
+
+void BotReport(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const uint32_t reported = ReadBotReport(r.p, static_cast<size_t>(r.n));
+    for (const auto& other : server.Clients())
+        if (other->accountId == reported && other->character)
+            return server.Queue(client, tal::net::BuildServerText("Report taken: " + other->character->name));
+}
+
+void BotAreaReport(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    int cellX = 0, cellY = 0, range = 0;
+    if (!ReadBotAreaReport(r.p, static_cast<size_t>(r.n), cellX, cellY, range)) return;
+    std::vector<uint32_t> near;
+    for (const auto& other : server.Clients())
+        if (other.get() != &client && other->onMap && other->ready && other->mapName == client.mapName &&
+            std::abs(other->x - cellX) <= range && std::abs(other->y - cellY) <= range)
+            near.push_back(other->accountId);
+    if (!near.empty()) server.Queue(client, BuildBotReportList(near));
+}
+
+}  // namespace
+
+void AddCaptchaRequests(RequestTable& table) {
+    table.Add(kCaptchaImageReceived, CaptchaPictureReceived);
+    table.Add(kCaptchaAnswer, CaptchaAnswer);
+    table.Add(kCaptchaRegister, CaptchaRegister);
+    table.Add(kCaptchaUpload, CaptchaUpload);
+    table.Add(kBotReport, BotReport);
+    table.Add(kBotAreaReport, BotAreaReport);
 }
 
 }  // namespace tal::practice

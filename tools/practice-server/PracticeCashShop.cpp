@@ -1,5 +1,8 @@
 #include "PracticeCashShop.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -160,6 +163,41 @@ std::vector<uint8_t> PracticeCashShop::Buy(const uint8_t* packet, size_t length,
         }
     }
     return answer(kBoughtOk);
+}
+
+// ---- The cash shop's requests of a player on the map ----
+namespace {
+
+// The older request (0x0844) is left unanswered: a client that could not
+// make the window sends it after each answer, which would never end.
+void CashShopTabOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const bool older = client.SpeaksOlderForms();
+    for (const std::vector<uint8_t>& bytes : client.cashShop.Open(r.p, static_cast<size_t>(r.n), older))
+        server.Queue(client, bytes);
+}
+
+void CashShopSaleList(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (client.ready) server.Queue(client, client.cashShop.SaleList());
+}
+
+void CashShopPurchase(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const std::vector<uint8_t> answer = client.cashShop.Buy(r.p, static_cast<size_t>(r.n), client.items);
+    server.Queue(client, answer);
+    if (CashPurchasePaid(answer))
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+}
+
+void CashShopClose(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+}  // namespace
+
+void AddCashShopRequests(RequestTable& table) {
+    table.Add(kCashShopTabOpen, CashShopTabOpen);
+    table.Add(kCashShopSaleList, CashShopSaleList);
+    table.Add(kCashShopPurchase, CashShopPurchase);
+    table.Add(kCashShopClose, CashShopClose);
 }
 
 }  // namespace tal::practice

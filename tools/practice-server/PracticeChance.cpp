@@ -1,5 +1,8 @@
 #include "PracticeChance.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeItemNews.h"
 #include "foundation/ByteWriter.h"
 
@@ -54,6 +57,21 @@ ScenarioReply AnswerChance(ScenarioPlayer& player, ScenarioMemory& memory, bool 
     reply.toPlayer.push_back(Result(kChanceDone));
     reply.toPlayer.push_back(BuildChangedItem(*blade));
     return reply;
+}
+
+// ---- The chance box's answers of a player on the map ----
+namespace {
+
+void ChanceAnswer(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    ScenarioPlayer player = server.ScenarioPlayerOf(client);
+    return server.Deliver(AnswerChance(player, client.scenarios, r.id == kChanceYes), client);
+}
+
+}  // namespace
+
+void AddChanceRequests(RequestTable& table) {
+    table.Add({kChanceYes, kChanceNo}, ChanceAnswer);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeCharacters.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -65,6 +68,21 @@ std::vector<uint8_t> SlotMachineResult(bool win) {
     w.U16(kSlotResultId);
     w.U8(win ? 1 : 0);
     return w.Bytes();
+}
+
+// ---- The slot machine's request of a player on the map ----
+namespace {
+
+void SlotMachineStart(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    int32_t value = 0;
+    // Every practice pull wins: the machine stops on its last picture.
+    if (ReadSlotMachineStart(r.p, r.n, value) && client.ready) server.Queue(client, SlotMachineResult(true));
+}
+
+}  // namespace
+
+void AddCharacterRequests(RequestTable& table) {
+    table.Add(tal::net::kCollectionStart, SlotMachineStart);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeChatRooms.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -239,6 +242,30 @@ std::vector<PracticeChatRooms::Out> PracticeChatRooms::Remove(uint32_t accountId
 
 std::vector<PracticeChatRooms::Out> PracticeChatRooms::Leave(uint32_t accountId, const std::vector<uint32_t>& onMap) {
     return Remove(accountId, false, onMap);
+}
+
+std::vector<uint32_t> PracticeServer::AccountsOnMap() const {
+    std::vector<uint32_t> accounts;
+    for (const auto& c : clients_)
+        if (c->onMap && c->ready) accounts.push_back(c->accountId);
+    return accounts;
+}
+
+// ---- The rooms' requests of a player on the map ----
+namespace {
+
+void ChatRoomRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    server.DeliverOuts(
+        server.ChatRooms().Handle(client.accountId, client.character->name, r.packet, server.AccountsOnMap()));
+}
+
+}  // namespace
+
+void AddChatRoomRequests(RequestTable& table) {
+    table.Add({PracticeChatRooms::kCreate, PracticeChatRooms::kJoin, PracticeChatRooms::kChange,
+               PracticeChatRooms::kRole, PracticeChatRooms::kKick, PracticeChatRooms::kLeave},
+              ChatRoomRequest);
 }
 
 }  // namespace tal::practice

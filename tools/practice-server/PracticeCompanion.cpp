@@ -1,5 +1,8 @@
 #include "PracticeCompanion.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -91,6 +94,20 @@ std::vector<uint8_t> BuildMonsterInformation(const ProbedMonster& monster) {
     const uint8_t resist[9] = {100, 100, 90, 100, 100, 100, 100, 25, 100};
     for (uint8_t value : resist) w.U8(value);
     return w.Bytes();
+}
+
+// ---- The pet's requests of a player on the map ----
+namespace {
+
+void PetRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const std::vector<uint8_t>& bytes : AnswerPetRequest(client.pet, r.p, r.n)) server.Queue(client, bytes);
+}
+
+}  // namespace
+
+void AddCompanionRequests(RequestTable& table) {
+    table.Add({kPetCommandRequest, kPetNameRequest}, PetRequest);
 }
 
 }  // namespace tal::practice

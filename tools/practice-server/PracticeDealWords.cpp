@@ -1,5 +1,8 @@
 #include "PracticeDealWords.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeCashShop.h"
 #include "PracticeTrade.h"
 #include "PracticeWordNumbers.h"
@@ -178,6 +181,23 @@ DealAnswer AnswerDeal(uint16_t id, ScenarioPlayer& player, DealWordSession& sess
     const uint32_t kind = session.conversionKind;
     session.conversionKind = 0;
     return kind == 0 ? DealAnswer{} : Convert(*player.items, kind, packet, length);
+}
+
+// ---- The deals' requests of a player on the map ----
+namespace {
+
+void DealRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    ScenarioPlayer player = server.ScenarioPlayerOf(client);
+    const DealAnswer answer = AnswerDeal(r.id, player, client.dealWords, r.p, r.n);
+    for (const std::vector<uint8_t>& out : answer.toPlayer) server.Queue(client, out);
+    if (answer.changed) server.SaveHoldings(client);
+}
+
+}  // namespace
+
+void AddDealRequests(RequestTable& table) {
+    table.Add({kPointShopPurchase, kConversionRequest}, DealRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeEmblems.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeCaptcha.h"
 #include "PracticeGuild.h"
 #include "SampleMap.h"
@@ -52,6 +55,21 @@ std::vector<uint8_t> BuildOlderGuildEmblem() {
     w.U32(kOlderEmblemVersion);
     w.Raw(image.data(), image.size());
     return w.Framed();
+}
+
+// ---- The emblem's request of a player on the map ----
+namespace {
+
+void EmblemUploaded(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // Only a member changes the guild's emblem, and it shows over the members alone.
+    if (!client.ready || !server.InPracticeGuild(client) || !TakeEmblemUpload(r.p, r.n)) return;
+    return server.TellGuildEmblems();
+}
+
+}  // namespace
+
+void AddEmblemRequests(RequestTable& table) {
+    table.Add(kEmblemUploaded, EmblemUploaded);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeEntryQueue.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -107,6 +110,20 @@ std::vector<std::vector<uint8_t>> AnswerEntryQueue(EntryQueueSession& session, c
         return {w.Bytes(), reset.Bytes()};
     }
     return {};
+}
+
+// ---- The entry queue's requests of a player on the map ----
+namespace {
+
+void EntryQueueRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const std::vector<uint8_t>& reply : AnswerEntryQueue(client.entryQueue, r.p, r.n)) server.Queue(client, reply);
+}
+
+}  // namespace
+
+void AddEntryQueueRequests(RequestTable& table) {
+    table.Add({kEntryQueueJoin, kEntryQueueCancel, kEntryQueueWhere, kEntryQueueAnswer}, EntryQueueRequest);
 }
 
 }  // namespace tal::practice

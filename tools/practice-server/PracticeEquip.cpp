@@ -1,5 +1,8 @@
 #include "PracticeEquip.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeItemResults.h"
 #include "network/EquipPackets.h"
 
@@ -73,6 +76,25 @@ std::vector<uint8_t> BuildWornEquipment(const tal::net::CharacterRecord& charact
     for (const tal::net::ListItem& item : items.Items())
         if (item.worn != 0) viewed.items.push_back(item);
     return tal::net::BuildViewedEquipment(viewed);
+}
+
+// ---- The equipment's requests of a player on the map ----
+namespace {
+
+void EquipRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const PracticePackets answers = r.id == tal::net::kEquipRequest     ? AnswerEquip(client.items, r.p, r.n)
+                                    : r.id == tal::net::kTakeOffRequest ? AnswerTakeOff(client.items, r.p, r.n)
+                                                                        : AnswerTitle(r.p, r.n);
+    if (int32_t title = 0; r.id == tal::net::kTitleRequest && tal::net::ReadTitleRequest(r.p, r.n, title))
+        client.scenarios.title = title;
+    for (const std::vector<uint8_t>& answer : answers) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddEquipRequests(RequestTable& table) {
+    table.Add({tal::net::kEquipRequest, tal::net::kTakeOffRequest, tal::net::kTitleRequest}, EquipRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeFriends.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
@@ -95,6 +98,50 @@ std::vector<uint8_t> PracticeFriends::StateNotice(const Friend& who, uint8_t sta
     w.U8(state);
     w.FixedString(who.name.substr(0, kFriendNameField - 1), kFriendNameField);
     return w.Bytes();
+}
+
+// ---- The friends' requests of a player on the map ----
+namespace {
+
+void FriendRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const FriendIds self{client.accountId, static_cast<uint32_t>(client.character->charId)};
+    if (r.id == kFriendRequest) {
+        std::string name;
+        if (!ReadFriendRequest(r.p, r.n, name)) return;
+        for (auto& other : server.Clients())
+            if (other.get() != &client && other->ready && other->character->name == name) {
+                server.Friends().Ask(other->accountId, self);
+                return server.Queue(*other, BuildFriendAsked(self, client.character->name));
+            }
+        return;
+    }
+    FriendIds other;
+    bool accepted = true;
+    if (r.id == kFriendAnswer ? !ReadFriendAnswer(r.p, r.n, other, accepted) : !ReadFriendIds(r.p, r.n, other)) return;
+    for (auto& c : server.Clients()) {
+        if (c.get() == &client || !c->ready || c->accountId != other.accountId) continue;
+        if (r.id == kFriendDelete) {
+            server.Friends().Part(self.characterId, other.characterId);
+            server.Queue(client, BuildFriendRemoved(other));
+            return server.Queue(*c, BuildFriendRemoved(self));
+        }
+        // Only the one who asked is befriended, by his own character.
+        if (!server.Friends().Answer({self, client.character->name}, {other, c->character->name}, accepted)) return;
+        server.Queue(client, BuildFriendAdded(other, c->character->name));
+        return server.Queue(*c, BuildFriendAdded(self, client.character->name));
+    }
+    // A friend who is not on line still goes from the player's own list.
+    if (r.id == kFriendDelete) {
+        server.Friends().Part(self.characterId, other.characterId);
+        server.Queue(client, BuildFriendRemoved(other));
+    }
+}
+
+}  // namespace
+
+void AddFriendRequests(RequestTable& table) {
+    table.Add({kFriendRequest, kFriendAnswer, kFriendDelete}, FriendRequest);
 }
 
 }  // namespace tal::practice

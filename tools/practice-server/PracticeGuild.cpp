@@ -1,5 +1,10 @@
 #include "PracticeGuild.h"
 
+#include "PracticeClient.h"
+#include "PracticeEmblems.h"
+#include "PracticeGuildInfo.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "network/GuildPackets.h"
@@ -670,6 +675,75 @@ std::vector<PracticeGuilds::Out> PracticeGuilds::Handle(const GuildPlayer& from,
     default: break;
     }
     return outs;
+}
+
+uint32_t PracticeServer::GuildOfClient(const Client& client) const {
+    return client.character ? guilds_.GuildOf(static_cast<uint32_t>(client.character->charId)) : 0;
+}
+
+bool PracticeServer::InPracticeGuild(const Client& client) const {
+    return GuildOfClient(client) == tal::practice::kPracticeGuildId;
+}
+
+void PracticeServer::ToGuild(uint32_t guildId, const std::vector<uint8_t>& packet) {
+    if (guildId == 0) return;
+    for (auto& client : clients_)
+        if (client->onMap && client->ready && GuildOfClient(*client) == guildId) Queue(*client, packet);
+}
+
+void PracticeServer::TellGuildEmblems() {
+    for (const auto& actor : clients_)
+        if (actor->onMap && InPracticeGuild(*actor))
+            ToMap(tal::practice::BuildActorGuildEmblem(actor->accountId), nullptr);
+}
+
+// ---- The guild's requests of a player on the map ----
+namespace {
+
+void GuildRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    std::vector<GuildPlayer> onMap;
+    for (const auto& other : server.Clients())
+        if (other->onMap && other->ready && other->character)
+            onMap.push_back({other->accountId, static_cast<uint32_t>(other->character->charId), other->character->name,
+                             other->character->job, other->status.baseLevel});
+    const auto self =
+        std::find_if(onMap.begin(), onMap.end(), [&](const auto& g) { return g.accountId == client.accountId; });
+    if (self == onMap.end()) return;
+    auto find = [&](uint32_t account) -> const GuildPlayer* {
+        for (const auto& g : onMap)
+            if (g.accountId == account) return &g;
+        return nullptr;
+    };
+    const bool wasMember = server.InPracticeGuild(client);
+    server.DeliverOuts(server.Guilds().Handle(*self, r.p, static_cast<size_t>(r.n), find));
+    server.TellWebFacts();
+    // A new member of the practice guild learns its skills and castles.
+    if (!wasMember && server.InPracticeGuild(client)) {
+        server.Queue(client, BuildGuildSkillList());
+        server.Queue(client, BuildGuildCastleList());
+    }
+}
+
+void GuildChat(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // The speaker's guild hears it; outside a guild nobody does.
+    std::string text;
+    if (!tal::net::ReadGroupChatRequest(r.p, r.n, tal::net::kGuildChatRequest, text) || !client.ready) return;
+    const uint32_t guildId = server.GuildOfClient(client);
+    if (guildId == 0) return;
+    const std::string prefix = client.character->name + " : ";
+    const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+    if (line.empty()) return;
+    return server.ToGuild(guildId, tal::net::BuildGuildChatLine(prefix + line));
+}
+
+}  // namespace
+
+void AddGuildRequests(RequestTable& table) {
+    table.Add({0x014D, 0x014F, 0x0155, 0x0159, 0x015B, 0x015D, 0x0161, 0x0165, 0x0168, 0x016B, 0x016E, 0x0170, 0x0172,
+               0x0180, 0x0183},
+              GuildRequest);
+    table.Add(tal::net::kGuildChatRequest, GuildChat);
 }
 
 }  // namespace tal::practice

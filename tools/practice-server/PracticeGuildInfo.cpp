@@ -1,5 +1,9 @@
 #include "PracticeGuildInfo.h"
 
+#include "PracticeClient.h"
+#include "PracticeNotices.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -157,6 +161,23 @@ void ResetPracticeGuildInfo() {
     world.points = kStartPoints;
     world.skills = kStartSkills;
     world.castles.assign(kStartCastles.begin(), kStartCastles.end());
+}
+
+// ---- The castles' requests of a player on the map ----
+namespace {
+
+void CastleRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // Both lead to the castle's gate: the practice map's warp cell.
+    if (client.ready && server.InPracticeGuild(client) && TakeCastleRequest(r.p, static_cast<size_t>(r.n))) {
+        client.mapName = server.Options().mapName;
+        return server.SendAcross(client, kWarpX, kWarpY, WarpTo(server.Options().mapName));
+    }
+}
+
+}  // namespace
+
+void AddGuildInfoRequests(RequestTable& table) {
+    table.Add({kCastleEnterRequest, kCastleTeleportRequest}, CastleRequest);
 }
 
 }  // namespace tal::practice

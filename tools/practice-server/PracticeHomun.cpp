@@ -1,10 +1,14 @@
 #include "PracticeHomun.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "network/SkillPackets.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace tal::practice {
 
@@ -108,6 +112,23 @@ std::vector<uint8_t> BuildHomunSkillList() {
 
 std::vector<uint8_t> BuildMercenarySkillList() {
     return CompanionSkillList(0x029D, {{8201, 1, 2, 15, 2, "", 0}, {8202, 0, 1, 0, 0, "", 0}});
+}
+
+// ---- The homunculus's and the mercenary's requests of a player on the map ----
+namespace {
+
+void HomunRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    if (PracticeAttendance::IsMileageRequest(r.p, static_cast<size_t>(r.n)))
+        return server.Queue(client, client.attendance.Mileage(static_cast<int64_t>(std::time(nullptr))));
+    for (const std::vector<uint8_t>& bytes : AnswerHomunRequest(client.homun, client.merc, r.p, r.n))
+        server.Queue(client, bytes);
+}
+
+}  // namespace
+
+void AddHomunRequests(RequestTable& table) {
+    table.Add({kHomunCommandRequest, kHomunNameRequest, kMercenaryCommandRequest}, HomunRequest);
 }
 
 }  // namespace tal::practice

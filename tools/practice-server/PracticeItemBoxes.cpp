@@ -1,5 +1,8 @@
 #include "PracticeItemBoxes.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "SampleItemBoxAssets.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -162,6 +165,31 @@ void BoxClosed(ItemBoxSession& session, uint16_t packetId) {
         session.openBox = 0;
     else
         session.openUpgradeBox = 0;
+}
+
+// ---- The boxes' requests of a player on the map ----
+namespace {
+
+void ItemBoxRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    bool changed = false;
+    const std::vector<uint8_t> answer =
+        r.id == kItemBoxMake ? MakeInBox(client.items, r.p, static_cast<size_t>(r.n), client.itemBoxes, changed)
+                             : UpgradeInBox(client.items, r.p, static_cast<size_t>(r.n), client.itemBoxes, changed);
+    if (changed)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    return server.Queue(client, answer);
+}
+
+void ItemBoxClosed(PracticeServer&, PracticeServer::Client& client, const MapRequest& r) {
+    return BoxClosed(client.itemBoxes, r.id);
+}
+
+}  // namespace
+
+void AddItemBoxRequests(RequestTable& table) {
+    table.Add({kItemBoxMake, kUpgradeBoxRequest}, ItemBoxRequest);
+    table.Add({kItemBoxClosed, kUpgradeBoxClosed}, ItemBoxClosed);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeItemMerge.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeItemWindows.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -103,6 +106,28 @@ std::vector<std::vector<uint8_t>> AnswerMerge(PracticeItems& items, ItemMergeSes
     std::vector<std::vector<uint8_t>> answer = {Result(first, static_cast<uint16_t>(total), kMerged)};
     for (std::vector<uint8_t>& list : items.InventoryLists()) answer.push_back(std::move(list));
     return answer;
+}
+
+// ---- The merge's requests of a player on the map ----
+namespace {
+
+void MergeRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    bool changed = false;
+    for (const std::vector<uint8_t>& out : AnswerMerge(client.items, client.merge, r.p, r.n, changed))
+        server.Queue(client, out);
+    if (changed) server.SaveHoldings(client);
+}
+
+void MergeCancel(PracticeServer&, PracticeServer::Client& client, const MapRequest&) {
+    client.merge.offered.clear();
+}
+
+}  // namespace
+
+void AddItemMergeRequests(RequestTable& table) {
+    table.Add(kMergeRequest, MergeRequest);
+    table.Add(kMergeCancel, MergeCancel);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeItemResults.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeItemWindows.h"
 #include "PracticeWordNumbers.h"
 #include "foundation/ByteReader.h"
@@ -191,6 +194,30 @@ std::vector<uint8_t> AnswerCardInsert(PracticeItems& items, CardSession& session
     *std::find(blade->cards.begin(), blade->cards.end(), 0u) = cardId;
     changed = true;
     return InsertAnswer(targetIndex, cardIndex, kInsertDone);
+}
+
+// ---- The cards' requests of a player on the map ----
+namespace {
+
+void CardUse(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const std::vector<uint8_t> answer = AnswerCardUse(client.items, client.cards, r.p, r.n);
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+void CardInsert(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    bool changed = false;
+    const std::vector<uint8_t> answer = AnswerCardInsert(client.items, client.cards, r.p, r.n, changed);
+    if (!answer.empty()) server.Queue(client, answer);
+    if (changed) server.SaveHoldings(client);
+}
+
+}  // namespace
+
+void AddItemResultRequests(RequestTable& table) {
+    table.Add(kCardUseRequest, CardUse);
+    table.Add(kCardInsertRequest, CardInsert);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeItemWindows.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -76,6 +79,21 @@ std::vector<uint8_t> AnswerAppraisal(const uint8_t* packet, int length, ItemWind
     w.U16(index);
     w.U8(0);
     return w.Bytes();
+}
+
+// ---- The appraisal's request of a player on the map ----
+namespace {
+
+void AppraiseRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const std::vector<uint8_t> answer = AnswerAppraisal(r.p, r.n, client.itemWindows);
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddItemWindowRequests(RequestTable& table) {
+    table.Add(kAppraiseRequest, AppraiseRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,11 @@
 #include "PracticeItems.h"
 
+#include "PracticeBank.h"
+#include "PracticeClient.h"
+#include "PracticeItemBoxes.h"
+#include "PracticeRecoveryNotices.h"
+#include "PracticeRequests.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -111,6 +117,42 @@ int16_t PracticeItems::IndexOf(uint32_t itemId) const {
     for (const ListItem& held : items_)
         if (held.itemId == itemId) newest = std::max(newest, held.index);
     return newest;
+}
+
+// ---- The bag's request of a player on the map ----
+namespace {
+
+void UseItemRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    uint16_t index = 0;
+    uint32_t user = 0;
+    if (!tal::net::ReadUseItemRequest(r.p, r.n, index, user) || !client.ready) return;
+    // A book is read, not used up: the use is answered as nothing used.
+    if (const tal::net::ListItem* held = client.items.Find(index); held && held->itemId == kPracticeBookItem) {
+        tal::net::ItemUsed kept;
+        kept.index = index;
+        kept.itemId = held->itemId;
+        kept.actorId = client.accountId;
+        kept.remaining = held->count;
+        server.Queue(client, BuildItemUsed(kept));
+        return server.Queue(client, BuildBookPacket(held->itemId, 0));
+    }
+    // A box item opens its box instead of being used up.
+    if (const auto box = UseBoxItem(client.items, index, client.accountId, client.itemBoxes); !box.empty()) {
+        for (const std::vector<uint8_t>& answer : box) server.Queue(client, answer);
+        return;
+    }
+    // The user is the connection's own character, whatever the request
+    // names; the second map answers in the older form.
+    const tal::net::ItemUsed used = client.items.Use(index, client.accountId);
+    server.Queue(client, client.SpeaksOlderForms() ? BuildOwnItemUsedOld(used) : BuildItemUsed(used));
+    // The answer ends the item's pending state, which the request began.
+    return server.Queue(client, BuildItemPendingCleared(index));
+}
+
+}  // namespace
+
+void AddItemRequests(RequestTable& table) {
+    table.Add(tal::net::kUseItemRequest, UseItemRequest);
 }
 
 }  // namespace tal::practice

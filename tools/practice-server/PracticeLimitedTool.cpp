@@ -1,5 +1,8 @@
 #include "PracticeLimitedTool.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "SampleRouletteAssets.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -80,6 +83,21 @@ std::vector<std::vector<uint8_t>> PracticeLimitedTool::Handle(const uint8_t* pac
         default:
             return {};
     }
+}
+
+// ---- The limited tool's requests of a player on the map ----
+namespace {
+
+void LimitedToolRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const std::vector<uint8_t>& answer : client.limitedTool.Handle(r.p, static_cast<size_t>(r.n)))
+        server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddLimitedToolRequests(RequestTable& table) {
+    table.Add({kToolSearch, kToolAdd, kToolDelete, kToolClose}, LimitedToolRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeMail.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "PracticeItems.h"
@@ -463,6 +466,51 @@ PracticeMail::Result PracticeMail::Handle(uint32_t accountId, uint32_t charId, c
         break;
     }
     return result;
+}
+
+tal::practice::PracticeMail::Players PracticeServer::MailPlayers() {
+    tal::practice::PracticeMail::Players players;
+    players.findByName = [this](const std::string& name) -> std::optional<tal::practice::PracticeMail::Character> {
+        const StoredCharacter* stored = store_.FindCharacterByName(name);
+        if (!stored) return std::nullopt;
+        const tal::net::CharacterRecord& c = stored->record;
+        return tal::practice::PracticeMail::Character{static_cast<uint32_t>(c.charId), static_cast<uint16_t>(c.job),
+                                                      static_cast<uint16_t>(c.baseLevel), c.name};
+    };
+    players.onlineAccountOf = [this](const std::string& name) -> uint32_t {
+        for (const auto& other : clients_)
+            if (other->onMap && other->ready && other->character && other->character->name == name)
+                return other->accountId;
+        return 0;
+    };
+    return players;
+}
+
+// ---- The mailbox's requests of a player on the map ----
+namespace {
+
+// The mailbox's close button: the box keeps nothing open on this side.
+void MailClose(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+void MailRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const PracticeMail::Result done =
+        server.Mail().Handle(client.accountId, static_cast<uint32_t>(client.character->charId), client.character->name,
+                             client.items, r.packet, server.MailPlayers(), client.SpeaksOlderForms());
+    if (done.bagChanged)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    if (done.moneyChanged) server.Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+    server.DeliverOuts(done.outs);
+}
+
+}  // namespace
+
+void AddMailRequests(RequestTable& table) {
+    table.Add(PracticeMail::kClose, MailClose);
+    table.Add({PracticeMail::kOpen, PracticeMail::kRefresh, PracticeMail::kRead, PracticeMail::kTakeMoney,
+               PracticeMail::kTakeItems, PracticeMail::kDelete, PracticeMail::kWrite, PracticeMail::kWriteEnd,
+               PracticeMail::kCheck, PracticeMail::kAttach, PracticeMail::kDetach, PracticeMail::kSend},
+              MailRequest);
 }
 
 }  // namespace tal::practice

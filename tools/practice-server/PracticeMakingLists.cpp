@@ -1,5 +1,8 @@
 #include "PracticeMakingLists.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeItemResults.h"
 #include "PracticeItemWindows.h"
 #include "PracticeTrade.h"
@@ -150,6 +153,22 @@ MakingAnswer AnswerMaking(uint16_t id, PracticeItems& items, MakingSession& sess
     session.carts.clear();
     if (offered) session.cart = kind;
     return {};
+}
+
+// ---- The making lists' requests of a player on the map ----
+namespace {
+
+void MakingRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const MakingAnswer answer = AnswerMaking(r.id, client.items, client.making, r.p, r.n);
+    for (const std::vector<uint8_t>& out : answer.toPlayer) server.Queue(client, out);
+    if (answer.changed) server.SaveHoldings(client);
+}
+
+}  // namespace
+
+void AddMakingRequests(RequestTable& table) {
+    table.Add({kArrowRequest, kMakingRequest, kHatchRequest, kCartRequest, kCartRequestOld}, MakingRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,9 @@
 #include "PracticeMemorial.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+#include "platform/LocalTime.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -65,6 +69,21 @@ std::vector<uint8_t> AnswerMemorialCommand(MemorialSequence& sequence, const uin
     w.U32(kMemorialVanishedState);
     w.U32(now);
     return w.Bytes();
+}
+
+// ---- The memorial's request of a player on the map ----
+namespace {
+
+void MemorialCommand(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    const std::vector<uint8_t> answer = AnswerMemorialCommand(client.memorial, r.p, static_cast<size_t>(r.n),
+                                                              static_cast<uint32_t>(tal::platform::TimeNow()));
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddMemorialRequests(RequestTable& table) {
+    table.Add(kMemorialCommandId, MemorialCommand);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeMerchant.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeTrade.h"
 
 #include "foundation/ByteReader.h"
@@ -291,6 +294,21 @@ MerchantReply AnswerMerchant(PracticeItems& bag, const uint8_t* packet, size_t l
         }
     }
     return reply;
+}
+
+// ---- The merchants' requests of a player on the map ----
+namespace {
+
+void MerchantRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const auto& out : AnswerMerchant(client.items, r.p, static_cast<size_t>(r.n)).packets)
+        server.Queue(client, out);
+}
+
+}  // namespace
+
+void AddMerchantRequests(RequestTable& table) {
+    table.Add({kMerchantChoice, kMerchantBuy, kMerchantSell, kParaBuy, kParaBuyByIndex, kParaClose}, MerchantRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeNames.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -77,6 +80,34 @@ std::vector<uint8_t> AnswerCardRequest(const uint8_t* packet, int length, const 
         return w.Bytes();
     }
     return {};
+}
+
+// ---- The names' requests of a player on the map ----
+namespace {
+
+void NameRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    std::vector<KnownPlayer> known;
+    for (const auto& other : server.Clients())
+        if (other->onMap && other->character)
+            known.push_back(
+                {other->accountId, static_cast<uint32_t>(other->character->charId), other->character->name, "", 0});
+    // The guild lists members by character id alone, those off line too.
+    if (client.character)
+        for (const GuildPlayer& m : server.Guilds().MembersOf(static_cast<uint32_t>(client.character->charId)))
+            known.push_back({m.accountId, m.charId, m.name, "", 0});
+    // The trading bot speaks for the traders' guild.
+    known.push_back({PracticeTradeBot::kGid, 0, PracticeTradeBot::Name(), kTradeBotGroupLine, kTradeBotGroupIcon});
+    const bool older = client.SpeaksOlderForms();
+    const std::vector<uint8_t> answer =
+        r.id == kNameRequest ? AnswerNameRequest(r.p, r.n, known, older) : AnswerCardRequest(r.p, r.n, known, older);
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddNameRequests(RequestTable& table) {
+    table.Add({kNameRequest, kCardRequest}, NameRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeNaviWords.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeWordNumbers.h"
 #include "foundation/ByteWriter.h"
 
@@ -69,6 +72,26 @@ ScenarioReply Guide(ScenarioPlayer&, ScenarioMemory&, const std::string& argumen
 
 ScenarioReply GuideEnded(ScenarioPlayer&, ScenarioMemory&, const std::string&) {
     return {{Bare(kGuideQuiet), Bare(kGuideEnded)}, {}};
+}
+
+// ---- The lure's request of a player on the map ----
+namespace {
+
+void TameRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // The lure takes on a monster of the meadow, where they walk; on
+    // anything else (a player, an id nobody has, the other map) it fails.
+    if (!client.ready || r.n != 6) return;
+    const uint32_t target = Word(r.p + 2);
+    const bool onMeadow = client.mapName.empty() || client.mapName == server.Options().mapName;
+    const bool monster = std::any_of(server.Monsters().begin(), server.Monsters().end(),
+                                     [&](const PracticeServer::Actor& m) { return m.gid == target; });
+    return server.Queue(client, BuildTameResult(onMeadow && monster && !client.dead));
+}
+
+}  // namespace
+
+void AddNaviRequests(RequestTable& table) {
+    table.Add(kTameRequest, TameRequest);
 }
 
 }  // namespace tal::practice

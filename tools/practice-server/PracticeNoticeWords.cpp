@@ -1,5 +1,8 @@
 #include "PracticeNoticeWords.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteWriter.h"
 #include "network/NoticePackets.h"
 
@@ -92,6 +95,28 @@ ScenarioReply FeelBack(ScenarioPlayer& player, ScenarioMemory& memory, const std
     const uint8_t index = static_cast<uint8_t>(memory.placeOffered);
     memory.placeOffered = -1;
     return {{Balloon(player.mapName, 0, index, kBalloonPlaceTaken)}, {}};
+}
+
+// ---- The answers to the notice words ----
+namespace {
+
+void PlaceAnswered(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    static const ScenarioWord back{"", "notices and sounds", "", FeelBack};
+    if (!client.ready || r.n != 3) return;
+    return server.PlayScenario(client, back, std::to_string(static_cast<int8_t>(r.p[2])));
+}
+
+void EchoAnswered(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    static const ScenarioWord back{"", "notices and sounds", "", EchoBack};
+    if (!client.ready || r.n != 6) return;
+    return server.PlayScenario(client, back, std::to_string(Word(r.p + 2)));
+}
+
+}  // namespace
+
+void AddNoticeRequests(RequestTable& table) {
+    table.Add(kPlaceAnswered, PlaceAnswered);
+    table.Add(kEchoAnswered, EchoAnswered);
 }
 
 }  // namespace tal::practice

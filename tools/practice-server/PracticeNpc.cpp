@@ -1,5 +1,14 @@
 #include "PracticeNpc.h"
 
+#include "PracticeBarter.h"
+#include "PracticeClient.h"
+#include "PracticeMerchant.h"
+#include "PracticeRefine.h"
+#include "PracticeRequests.h"
+#include "PracticeStallKeeper.h"
+#include "PracticeStorage.h"
+#include "PracticeStylist.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -127,6 +136,51 @@ NpcReply AnswerNpc(NpcTalk& talk, uint32_t keeperGid, const std::string& firstMa
             break;
     }
     return reply;
+}
+
+// ---- The NPCs' requests of a player on the map ----
+namespace {
+
+void NpcRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    if (const std::vector<uint8_t> offer = AnswerTraderTalk(r.p, static_cast<size_t>(r.n)); !offer.empty())
+        return server.Queue(client, offer);
+    if (IsStylistTalk(r.p, static_cast<size_t>(r.n))) return server.Queue(client, BuildStylingOpen());
+    if (PacketList refined;
+        AnswerRefineTalk(client.refineBench, client.items, r.p, static_cast<size_t>(r.n), refined)) {
+        for (const std::vector<uint8_t>& out : refined) server.Queue(client, out);
+        return;
+    }
+    if (IsMerchantRequest(r.id, r.p, static_cast<size_t>(r.n))) {
+        for (const auto& out : AnswerMerchant(client.items, r.p, static_cast<size_t>(r.n)).packets)
+            server.Queue(client, out);
+        return;
+    }
+    if (IsStorageKeeperTalk(r.p, static_cast<size_t>(r.n))) {
+        for (const std::vector<uint8_t>& out : client.storage.Open()) server.Queue(client, out);
+        return;
+    }
+    if (IsStallKeeperTalk(r.p, static_cast<size_t>(r.n))) {
+        for (const std::vector<uint8_t>& out : OpenStallSetup(client.stall)) server.Queue(client, out);
+        return;
+    }
+    const NpcReply reply = AnswerNpc(client.npcTalk, server.Npc().gid, server.Options().mapName,
+                                     tal::tools::kSampleSecondMap, r.p, static_cast<size_t>(r.n));
+    for (const std::vector<uint8_t>& out : reply.packets) server.Queue(client, out);
+    if (!reply.warpTo.empty()) {
+        client.mapName = reply.warpTo;
+        server.SendAcross(
+            client, PracticeServer::kArrivalX, PracticeServer::kArrivalY,
+            tal::net::BuildMapChange({reply.warpTo + ".gat", PracticeServer::kArrivalX, PracticeServer::kArrivalY}));
+    }
+}
+
+}  // namespace
+
+void AddNpcRequests(RequestTable& table) {
+    table.Add({kNpcTalkRequest, kNpcMenuAnswer, kNpcNextRequest, kNpcNumberAnswer, kNpcTextAnswer, kNpcCloseRequest,
+               kNpcWarpAnswer},
+              NpcRequest);
 }
 
 }  // namespace tal::practice

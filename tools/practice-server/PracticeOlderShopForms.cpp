@@ -1,5 +1,8 @@
 #include "PracticeOlderShopForms.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -93,3 +96,30 @@ std::vector<uint8_t> OwnBuyingList(const placed::PlacedShop& shop) {
 }
 
 }  // namespace tal::practice::older
+
+namespace tal::practice {
+
+// ---- The older buying store's request of a player on the map ----
+namespace {
+
+void OlderBuyingOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || !client.character) return;
+    // The older store names no cell: it opens on the first free one beside its owner.
+    for (const auto& [dx, dy] :
+         std::array<std::pair<int, int>, 8>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}})
+        if (server.PlacedShopCell(client.x + dx, client.y + dy) == placed::kOpened) {
+            const std::vector<uint8_t> placed = older::AsPlacedBuyingRequest(r.p, r.n, client.x + dx, client.y + dy);
+            if (placed.empty()) return;
+            return server.OpenPlacedShop(client, placed::kOpenBuying, placed.data(), static_cast<int>(placed.size()),
+                                         true);
+        }
+    return server.Queue(client, placed::OpenResult(true, placed::kCellRefused));
+}
+
+}  // namespace
+
+void AddOlderShopRequests(RequestTable& table) {
+    table.Add(older::kBuyingOpen, OlderBuyingOpen);
+}
+
+}  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeParty.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -112,6 +115,91 @@ std::vector<uint8_t> BuildFriendRemoved(FriendIds other) {
     w.U32(other.accountId);
     w.U32(other.characterId);
     return w.Bytes();
+}
+
+// ---- The party's requests of a player on the map ----
+namespace {
+
+void PartyRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    // Every member of a shared party hears the list and the others' HP.
+    auto tellParty = [&server](uint32_t leader) {
+        std::vector<tal::net::PartyListMember> members;
+        for (auto& c : server.Clients())
+            if (c->ready && c->partyLeader == leader) {
+                tal::net::PartyListMember m;
+                m.accountId = c->accountId;
+                m.charId = static_cast<uint32_t>(c->character->charId);
+                m.name = c->character->name;
+                m.mapName = (c->mapName.empty() ? server.Options().mapName : c->mapName) + ".gat";
+                m.role = c->accountId == leader ? 0 : 1;
+                m.job = static_cast<uint16_t>(c->character->job);
+                m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
+                members.push_back(m);
+            }
+        const std::vector<uint8_t> list = tal::net::BuildPartyList(kPracticePartyName, members);
+        server.TellWebFacts();
+        for (auto& c : server.Clients())
+            if (c->ready && c->partyLeader == leader) {
+                server.Queue(*c, list);
+                for (auto& o : server.Clients())
+                    if (o.get() != c.get() && o->ready && o->partyLeader == leader)
+                        server.Queue(*c, BuildPartyMemberHp(o->accountId, o->character->hp, o->character->maxHp,
+                                                            c->SpeaksOlderForms()));
+            }
+    };
+    if (r.id == kPartyInviteAnswer) {
+        uint32_t partyId = 0;
+        bool accepted = false;
+        if (!ReadPartyInviteAnswer(r.p, r.n, partyId, accepted) || !accepted) return;
+        for (auto& host : server.Clients())
+            if (host.get() != &client && host->ready && host->accountId == partyId) {
+                if (host->partyLeader == 0) host->partyLeader = host->accountId;
+                client.partyLeader = host->partyLeader;
+                return tellParty(client.partyLeader);
+            }
+        return;
+    }
+    const uint32_t leader = client.partyLeader;
+    if (leader == 0) return;
+    if (r.id == kPartyLeaderRequest) {
+        uint32_t heir = 0;
+        if (!ReadPartyAccount(r.p, r.n, heir) || client.accountId != leader) return;
+        bool member = false;
+        for (auto& c : server.Clients()) member = member || (c->partyLeader == leader && c->accountId == heir);
+        if (!member) return;
+        // The members hear of the hand-over, then get the list it changed.
+        for (auto& c : server.Clients())
+            if (c->partyLeader == leader) {
+                c->partyLeader = heir;
+                if (c->ready) server.Queue(*c, BuildPartyLeaderChanged(leader, heir));
+            }
+        return tellParty(heir);
+    }
+    // Leaving: the rest keep the party, led by the first of them when the leader went.
+    client.partyLeader = 0;
+    server.TellWebFacts();
+    server.Queue(client, BuildPartyMemberLeft(client.accountId));
+    uint32_t next = 0;
+    for (auto& c : server.Clients())
+        if (c->partyLeader == leader) {
+            server.Queue(*c, BuildPartyMemberLeft(client.accountId));
+            if (next == 0) next = leader == client.accountId ? c->accountId : leader;
+        }
+    if (next == 0) return;
+    for (auto& c : server.Clients())
+        if (c->partyLeader == leader) c->partyLeader = next;
+    return tellParty(next);
+}
+
+// Each player leads a party of one: nobody else hears it.
+void PartyChat(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+}  // namespace
+
+void AddPartyRequests(RequestTable& table) {
+    table.Add({kPartyInviteAnswer, kPartyLeaveRequest, kPartyLeaderRequest}, PartyRequest);
+    table.Add(tal::net::kPartyChatRequest, PartyChat);
 }
 
 }  // namespace tal::practice

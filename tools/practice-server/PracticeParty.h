@@ -10,6 +10,9 @@
 
 namespace tal::practice {
 
+// The party every practice player leads, or joins.
+inline constexpr const char* kPracticePartyName = "Lantern Band";
+
 inline constexpr uint16_t kPartyInviteAnswer = 0x02C7;
 inline constexpr uint16_t kPartyLeaveRequest = 0x0100;
 inline constexpr uint16_t kPartyExpelRequest = 0x0103;

@@ -1,5 +1,8 @@
 #include "PracticePartySettings.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -86,6 +89,40 @@ std::vector<uint8_t> BuildPartyInvitation(uint32_t partyId, const std::string& p
     w.U32(partyId);
     w.FixedString(partyName.substr(0, kPartyNameBytes - 1), kPartyNameBytes);
     return w.Bytes();
+}
+
+// ---- The party settings' requests of a player on the map ----
+namespace {
+
+void PartyOptionRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // The player already leads a party of one: forming again only sets its item options.
+    if (!client.ready || !ReadPartyOptionChange(r.p, r.n, client.partyOptions)) return;
+    return server.Queue(client, BuildPartyOptions(client.partyOptions, client.SpeaksOlderForms()));
+}
+
+void EmotionRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    uint8_t emotion = 0;
+    if (!client.ready || !ReadEmotionRequest(r.p, r.n, emotion)) return;
+    const std::vector<uint8_t> shown = BuildEmotionNotice(client.accountId, emotion);
+    for (auto& other : server.Clients())
+        if (other->onMap && other->ready && other->mapName == client.mapName) server.Queue(*other, shown);
+}
+
+void PartyInviteRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    std::string name;
+    if (!client.ready || !ReadPartyInvite(r.p, r.n, name)) return;
+    for (auto& other : server.Clients())
+        if (other.get() != &client && other->onMap && other->ready && other->character->name == name)
+            return server.Queue(*other,
+                                BuildPartyInvitation(client.accountId, kPracticePartyName, other->SpeaksOlderForms()));
+}
+
+}  // namespace
+
+void AddPartySettingRequests(RequestTable& table) {
+    table.Add({kPartyOptionRequest, kPartyFormRequest}, PartyOptionRequest);
+    table.Add(kEmotionRequest, EmotionRequest);
+    table.Add(kPartyInviteRequest, PartyInviteRequest);
 }
 
 }  // namespace tal::practice

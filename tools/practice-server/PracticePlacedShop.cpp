@@ -1,9 +1,20 @@
 #include "PracticePlacedShop.h"
 
+#include "PracticeBarter.h"
+#include "PracticeClient.h"
+#include "PracticeMerchant.h"
+#include "PracticeOlderShopForms.h"
+#include "PracticeRefine.h"
+#include "PracticeRequests.h"
+
+#include "PracticeStallKeeper.h"
+#include "PracticeStylist.h"
+#include "SampleActors.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -276,3 +287,141 @@ void ReturnGoods(PlacedShop& shop, PracticeItems& ownerBag) {
 }
 
 }  // namespace tal::practice::placed
+
+namespace tal::practice {
+
+uint8_t PracticeServer::PlacedShopCell(int x, int y) const {
+    namespace placed = tal::practice::placed;
+    if (!Walkable(x, y)) return placed::kCellRefused;
+    for (const placed::PlacedShop& shop : placedShops_)
+        if (std::abs(shop.x - x) <= 1 && std::abs(shop.y - y) <= 1) return placed::kTooClose;
+    std::vector<std::pair<int, int>> taken = {{npc_.x, npc_.y},
+                                              {portal_.x, portal_.y},
+                                              {tal::practice::kStorageKeeperX, tal::practice::kStorageKeeperY},
+                                              {tal::practice::kMerchantX, tal::practice::kMerchantY},
+                                              {tal::practice::kParaKeeperX, tal::practice::kParaKeeperY},
+                                              {tal::practice::kStallKeeperX, tal::practice::kStallKeeperY}};
+    for (const std::vector<tal::net::ActorInfo>& group :
+         {tal::practice::BarterTraders(), tal::practice::RefineNpcs(), std::vector<tal::net::ActorInfo>{tal::practice::Stylist()}})
+        for (const tal::net::ActorInfo& npc : group) taken.emplace_back(npc.x, npc.y);
+    for (const auto& client : clients_)
+        if (client->onMap) taken.emplace_back(client->x, client->y);
+    for (const auto& [tx, ty] : taken)
+        if (tx == x && ty == y) return placed::kCellRefused;
+    return placed::kOpened;
+}
+
+void PracticeServer::OpenPlacedShop(Client& client, uint16_t id, const uint8_t* packet, int length, bool older) {
+    namespace placed = tal::practice::placed;
+    const bool buying = id == placed::kOpenBuying;
+    auto cell = [this](int x, int y) { return PlacedShopCell(x, y); };
+    const bool owns = std::any_of(placedShops_.begin(), placedShops_.end(),
+                                  [&](const placed::PlacedShop& s) { return s.ownerAccount == client.accountId; });
+    // One shop on the map per character.
+    placed::OpenAnswer answer;
+    if (!owns)
+        answer = buying ? placed::OpenBuying(packet, length, client.items.money, nextPlacedShopId_, cell)
+                        : placed::OpenVending(packet, length, client.items, nextPlacedShopId_, cell);
+    // The older buying store is told by its own list alone.
+    if (!older || !answer.shop) Queue(client, placed::OpenResult(buying, answer.result));
+    if (!answer.shop) return;
+    ++nextPlacedShopId_;
+    placed::PlacedShop& shop = placedShops_.emplace_back(std::move(*answer.shop));
+    shop.ownerAccount = client.accountId;
+    shop.ownerName = client.character->name;
+    if (!buying)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+    Queue(client, older && buying ? tal::practice::older::OwnBuyingList(shop) : placed::OwnList(shop));
+    ToMap(tal::net::BuildActorStand(placed::ShopActor(shop, tal::tools::kSampleNpc.job)), nullptr);
+    ToMap(placed::Sign(shop), nullptr);
+}
+
+void PracticeServer::CloseOwnPlacedShop(Client& client, const uint8_t* packet, int length) {
+    // Only the owner closes a shop; the owner's window is gone already,
+    // so a refusal has nothing to answer.
+    tal::practice::placed::PlacedShop* shop = PlacedShopById(tal::practice::placed::ClosedShopId(packet, length));
+    if (!shop || shop->ownerAccount != client.accountId) return;
+    const bool goodsCome = !shop->buying;
+    EndPlacedShop(*shop, client);
+    if (goodsCome)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
+}
+
+void PracticeServer::EndPlacedShop(tal::practice::placed::PlacedShop& shop, Client& owner) {
+    if (!shop.buying) tal::practice::placed::ReturnGoods(shop, owner.items);
+    ClosePlacedShop(shop.id);
+}
+
+void PracticeServer::ClosePlacedShopsOf(Client& owner) {
+    // The owner's bag and florin live with his connection and his place on
+    // the map: a shop he left would sell goods nobody holds.
+    std::vector<uint32_t> owned;
+    for (const tal::practice::placed::PlacedShop& shop : placedShops_)
+        if (shop.ownerAccount == owner.accountId) owned.push_back(shop.id);
+    for (uint32_t id : owned)
+        if (tal::practice::placed::PlacedShop* shop = PlacedShopById(id)) EndPlacedShop(*shop, owner);
+}
+
+tal::practice::placed::PlacedShop* PracticeServer::PlacedShopById(uint32_t id) {
+    for (tal::practice::placed::PlacedShop& shop : placedShops_)
+        if (shop.id == id) return &shop;
+    return nullptr;
+}
+
+void PracticeServer::ClosePlacedShop(uint32_t id) {
+    const auto it = std::find_if(placedShops_.begin(), placedShops_.end(),
+                                 [id](const tal::practice::placed::PlacedShop& s) { return s.id == id; });
+    if (it == placedShops_.end()) return;
+    placedShops_.erase(it);
+    ToMap(tal::practice::vending::ShopSignGone(id), nullptr);
+    ToMap(tal::net::BuildActorVanish(id, 0), nullptr);
+}
+
+// ---- The placed shops' requests of a player on the map ----
+namespace {
+
+void PlacedShopOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || !client.character) return;
+    return server.OpenPlacedShop(client, r.id, r.p, r.n);
+}
+
+// Nothing was set on the map yet.
+void PlacedShopCancel(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+void PlacedShopClose(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    return server.CloseOwnPlacedShop(client, r.p, r.n);
+}
+
+void PlacedShopSale(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || r.n < 12 || !client.character) return;
+    placed::PlacedShop* shop = server.PlacedShopById(Word(r.p + 4));
+    if (!shop || shop->ownerAccount == client.accountId) return;
+    PracticeServer::Client* owner = server.OnMapClient(shop->ownerAccount);
+    if (!owner) return;
+    const placed::SaleAnswer sale = placed::SellTo(*shop, client.items, client.items.money, &owner->items,
+                                                   owner->items.money, static_cast<uint32_t>(client.character->charId),
+                                                   static_cast<uint32_t>(std::time(nullptr)), r.p, r.n);
+    if (!sale.done) return server.Queue(client, placed::List(*shop));
+    for (PracticeServer::Client* side : {&client, owner}) {
+        for (const std::vector<uint8_t>& list : side->items.InventoryLists()) server.Queue(*side, list);
+        server.Queue(*side, PracticeTrade::MoneyPacket(side->items.money));
+    }
+    // The owner's log takes each line; the owner's list shows the florin left.
+    const bool older = owner->SpeaksOlderForms();
+    for (const std::vector<uint8_t>& bought : sale.bought)
+        server.Queue(*owner, older ? older::SaleNotice(bought) : bought);
+    if (shop->Empty()) return server.ClosePlacedShop(shop->id);
+    server.Queue(*owner, placed::OwnList(*shop));
+}
+
+}  // namespace
+
+void AddPlacedShopRequests(RequestTable& table) {
+    table.Add({placed::kOpenVending, placed::kOpenBuying}, PlacedShopOpen);
+    table.Add({placed::kCancelVending, placed::kCancelBuying}, PlacedShopCancel);
+    table.Add(placed::kCloseShop, PlacedShopClose);
+    table.Add(placed::kSellToBuying, PlacedShopSale);
+}
+
+}  // namespace tal::practice

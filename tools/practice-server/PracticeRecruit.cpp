@@ -1,5 +1,8 @@
 #include "PracticeRecruit.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -91,6 +94,56 @@ bool RecruitDesk::Take(uint32_t accountId, uint32_t charId, Applicant& out) {
     out = *it;
     waiting_.erase(it);
     return true;
+}
+
+// ---- The recruitment's requests of a player on the map ----
+namespace {
+
+void PartyApplication(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    uint32_t leaderChar = 0, leaderAccount = 0;
+    if (!client.ready || !ReadPartyApplication(r.p, r.n, leaderChar, leaderAccount)) return;
+    if (leaderAccount == client.accountId) return;
+    const tal::net::CharacterRecord& me = *client.character;
+    const Applicant applicant{client.accountId, static_cast<uint32_t>(me.charId), me.name,
+                              static_cast<uint16_t>(client.status.baseLevel), static_cast<uint16_t>(me.job)};
+    for (auto& other : server.Clients())
+        if (other->onMap && other->ready && other->accountId == leaderAccount &&
+            static_cast<uint32_t>(other->character->charId) == leaderChar && other->recruitDesk.Add(applicant))
+            return server.Queue(*other, BuildJoinRequest(applicant));
+}
+
+void PartyJoinAnswer(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    uint32_t charId = 0, accountId = 0;
+    bool accepted = false;
+    Applicant applicant;
+    if (!client.ready || !ReadJoinAnswer(r.p, r.n, charId, accountId, accepted)) return;
+    // Only an application this leader holds can be answered.
+    if (!client.recruitDesk.Take(accountId, charId, applicant) || !accepted) return;
+    for (auto& other : server.Clients()) {
+        if (!other->onMap || !other->ready || other->accountId != applicant.accountId) continue;
+        std::vector<tal::net::PartyListMember> members(2);
+        for (int i = 0; i < 2; ++i) {
+            const PracticeServer::Client& who = i == 0 ? client : *other;
+            tal::net::PartyListMember& m = members[static_cast<size_t>(i)];
+            m.accountId = who.accountId;
+            m.charId = static_cast<uint32_t>(who.character->charId);
+            m.name = who.character->name;
+            m.mapName = server.Options().mapName + ".gat";
+            m.role = i == 0 ? 0 : 1;
+            m.job = static_cast<uint16_t>(who.character->job);
+            m.baseLevel = static_cast<uint16_t>(who.status.baseLevel);
+        }
+        const std::vector<uint8_t> list = tal::net::BuildPartyList(kPracticePartyName, members);
+        server.Queue(client, list);
+        return server.Queue(*other, list);
+    }
+}
+
+}  // namespace
+
+void AddRecruitRequests(RequestTable& table) {
+    table.Add(kPartyApply, PartyApplication);
+    table.Add(kPartyJoinAnswer, PartyJoinAnswer);
 }
 
 }  // namespace tal::practice

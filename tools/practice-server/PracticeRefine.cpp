@@ -1,5 +1,8 @@
 #include "PracticeRefine.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeTrade.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -250,6 +253,22 @@ PacketList AnswerRefineRequest(RefineBench& bench, PracticeItems& items, const u
         default: break;
     }
     return out;
+}
+
+// ---- The smiths' requests of a player on the map ----
+namespace {
+
+void RefineRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const std::vector<uint8_t>& out :
+         AnswerRefineRequest(client.refineBench, client.items, r.p, static_cast<size_t>(r.n)))
+        server.Queue(client, out);
+}
+
+}  // namespace
+
+void AddRefineRequests(RequestTable& table) {
+    table.Add({kRefinePlace, kRefineAsk, kRefineClose, kRepairAsk, kWeaponRefineAsk, kMakeAsk}, RefineRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeRoulette.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "SampleRouletteAssets.h"
 #include "foundation/ByteWriter.h"
 #include "network/ItemPackets.h"
@@ -113,6 +116,48 @@ std::vector<uint8_t> PracticeRoulette::Balance(int n) const {
     w.U8(static_cast<uint8_t>(n));
     w.U32(static_cast<uint32_t>(balances[static_cast<size_t>(n)]));
     return w.Bytes();
+}
+
+// ---- The roulette's requests of a player on the map ----
+namespace {
+
+void RouletteOpen(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    return server.Queue(client, client.roulette.State());
+}
+
+void RoulettePrizes(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    return server.Queue(client, PracticeRoulette::PrizeTable());
+}
+
+void RouletteSpin(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    return server.Queue(client, client.roulette.Spin());
+}
+
+void RouletteTake(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    bool given = false;
+    const std::vector<uint8_t> answer = client.roulette.Take(client.items, given);
+    if (given)
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+    return server.Queue(client, answer);
+}
+
+void RouletteClose(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    if (!client.ready) return;
+    return server.Queue(client, PracticeRoulette::Closed());
+}
+
+}  // namespace
+
+void AddRouletteRequests(RequestTable& table) {
+    table.Add(kRouletteOpen, RouletteOpen);
+    table.Add(kRoulettePrizeRequest, RoulettePrizes);
+    table.Add(kRouletteSpin, RouletteSpin);
+    table.Add(kRouletteTake, RouletteTake);
+    table.Add(kRouletteClose, RouletteClose);
 }
 
 }  // namespace tal::practice

@@ -2,10 +2,13 @@
 
 #include "PracticeActorStatusWords.h"
 #include "PracticeChance.h"
+#include "PracticeClient.h"
 #include "PracticeCrowd.h"
 #include "PracticeDealWords.h"
+#include "PracticeEffectWords.h"
 #include "PracticeFieldWords.h"
 #include "PracticeGroundWords.h"
+#include "PracticeGuild.h"
 #include "PracticeItemMerge.h"
 #include "PracticeItemNews.h"
 #include "PracticeItemResults.h"
@@ -15,8 +18,8 @@
 #include "PracticeNoticeWords.h"
 #include "PracticeProgressNotices.h"
 #include "PracticeRecoveryNotices.h"
-#include "PracticeSocialWords.h"
 #include "PracticeRewardWords.h"
+#include "PracticeSocialWords.h"
 
 namespace tal::practice {
 
@@ -115,6 +118,62 @@ const ScenarioWord* FindScenarioWord(const std::string& line, std::string& argum
             return &entry;
         }
     return nullptr;
+}
+
+void PracticeServer::PlayScenario(Client& client, const tal::practice::ScenarioWord& word, const std::string& argument) {
+    tal::practice::ScenarioPlayer player = ScenarioPlayerOf(client);
+    const tal::net::CharacterRecord before = *client.character;
+    const tal::practice::ScenarioReply reply = word.run(player, client.scenarios, argument);
+    Deliver(reply, client);
+    if (reply.holdingsChanged) SaveHoldings(client);
+    // A new look is the guild's news too: the members' lists show it.
+    const tal::net::CharacterRecord& now = *client.character;
+    if (now.hairStyle != before.hairStyle || now.hairColour != before.hairColour || now.sex != before.sex)
+        DeliverOuts(guilds_.LookChanged(static_cast<uint32_t>(now.charId), static_cast<int16_t>(now.hairStyle),
+                                        static_cast<int16_t>(now.hairColour), static_cast<int16_t>(now.sex)));
+}
+
+tal::practice::ScenarioPlayer PracticeServer::ScenarioPlayerOf(Client& client) {
+    tal::practice::ScenarioPlayer player;
+    player.accountId = client.accountId;
+    player.charId = static_cast<uint32_t>(client.character->charId);
+    player.x = client.x;
+    player.y = client.y;
+    player.mapName = client.mapName.empty() ? options_.mapName : client.mapName;
+    player.olderForms = client.SpeaksOlderForms();
+    player.dead = client.dead;
+    player.serverTick = Now();
+    player.character = &*client.character;
+    player.items = &client.items;
+    player.parameters = client.status.parameters;
+    player.playersOnMap = static_cast<uint32_t>(PlayersOnMap());
+    for (const auto& other : clients_)
+        if (other->onMap && other->ready && other->character &&
+            (other->mapName.empty() ? options_.mapName : other->mapName) == player.mapName)
+            player.namesOnMap.push_back(other->character->name);
+    // Monsters walk the meadow only.
+    if (const uint32_t gid = tal::practice::NearestActorGid(monsters_, client.x, client.y); gid != 0 && !player.olderForms)
+        for (const Actor& m : monsters_)
+            if (m.gid == gid) {
+                player.monsterInSight = true, player.nearestMonsterHp = m.hp;
+                player.nearestMonsterGid = m.gid, player.nearestMonsterMaxHp = m.maxHp;
+                player.nearestMonsterX = m.x, player.nearestMonsterY = m.y;
+            }
+    // The wanderer walks the meadow only; on the other map the player casts.
+    player.castingNeighbour = player.olderForms ? client.accountId : wanderer_.gid;
+    player.neighbourName = player.olderForms ? client.character->name : wanderer_.info.name;
+    player.cashShop = &client.cashShop;
+    player.roulette = &client.roulette;
+    player.swapSets = &client.swapSets;
+    player.making = &client.making;
+    player.merge = &client.merge;
+    player.dealWords = &client.dealWords;
+    return player;
+}
+
+void PracticeServer::Deliver(const tal::practice::ScenarioReply& reply, Client& client) {
+    for (const std::vector<uint8_t>& bytes : reply.toPlayer) Queue(client, bytes);
+    for (const std::vector<uint8_t>& bytes : reply.toMap) ToMap(bytes, nullptr);
 }
 
 }  // namespace tal::practice

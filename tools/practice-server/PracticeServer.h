@@ -97,6 +97,8 @@ public:
     // Whether any packet of the id went to a client since the start.
     bool HasSent(uint16_t id) const { return sentIds_.Has(id); }
 
+    // The address every stage names for the next: this server's own.
+    static constexpr uint32_t kLoopback = 0x7F000001;
     // The cell where a walk ends in a map change, and where it leads.
     static constexpr int kPortalX = 60, kPortalY = 60;
     static constexpr int kArrivalX = 20, kArrivalY = 20;
@@ -132,54 +134,13 @@ public:
         uint32_t option = 0;
     };
 
-private:
-    // Failed logins of one account name or one source address: each failure
-    // past the free ones doubles the wait before the next is checked.
-    struct Gate {
-        uint32_t failures = 0;
-        uint32_t next = 0;      // no check before this time: the failures' wait, then the guesses queued
-        uint32_t lastFail = 0;
-        uint32_t rested = 0;    // the end of the failures' wait alone
-    };
-
+    // ---- What the families' request handlers (PracticeRequests.h) use of the map ----
     uint32_t Now() const;
-    void Accept();
-    // Drops the connection waiting longest that holds no queued login, or
-    // (evenQueued) the oldest queued one; false when none went.
-    bool DropOldestWaiting(bool evenQueued);
-    bool IsLaunchToken(const std::string& account, const char* password) const;
-    // Whether the account's player may log in: places are kept for logins,
-    // and the account's own connections give theirs to it.
-    bool HasRoomForPlayer(uint32_t accountId) const;
-    // A queued account login that goes away unchecked: its place in the name's queue is given back.
-    void ReleaseLogin(Client& client);
-    // Sessions whose chosen character never reached the map in time are forgotten.
-    void ExpireChoices(uint32_t now);
-    // Up to `budget` of the waiting account logins and keypad requests, the
-    // longest waiting first: each is a long hash.
-    void CheckLogins(uint32_t now, int budget);
-    void Answer(Client& client);
-    void AnswerKeypad(Client& client);
-    Gate& GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now);
-    void EndSession(Client& client);
-    void Receive(Client& client);
-    // Handles the client's whole packets, up to a keypad request that waits its check.
-    void Serve(Client& client);
     void Flush(Client& client);
     void Drop(Client& client, const char* why);
     void Drop(Client& client, const char* why, uint16_t packetId);
-    bool TakePacket(Client& client, std::vector<uint8_t>& packet);
-    // An ended connection's stream, kept for its account's returning login.
-    void RememberStream(const Client& client);
-    // Whether an account login goes on in the account's remembered stream,
-    // with the sequence just after the login in `after`.
-    bool FindContinuedLogin(uint32_t accountId, uint16_t raw, CPacketIdSequence& after) const;
-    // Whether the first id may be a login that goes on in any remembered stream.
-    bool MayContinueLogin(uint16_t raw) const;
-    void Handle(Client& client, const std::vector<uint8_t>& packet);
-    void HandleAccount(Client& client, const std::vector<uint8_t>& packet);
-    void HandleChar(Client& client, const std::vector<uint8_t>& packet);
-    void HandleMap(Client& client, const std::vector<uint8_t>& packet);
+    // The map is loaded: the player gets himself, the map and whoever is on it.
+    void ArriveOnMap(Client& client);
     void EnterMap(Client& client, int x, int y);
     // The timed status of a map entry, and its end when it is due.
     void StartEntryStatus(Client& client);
@@ -264,6 +225,79 @@ private:
     bool ChangeStore(const std::function<bool()>& apply);
     // The booking board's answers to their players.
     void DeliverBooking(Client& client, const std::vector<PracticeBooking::Out>& answers);
+    tal::practice::PracticeMail::Players MailPlayers();
+    // The accounts that see the map (room signs, room news).
+    std::vector<uint32_t> AccountsOnMap() const;
+    // Hands the answers to their players and to the trading bot, whose own
+    // requests are answered in turn; then moves the goods of finished trades.
+    void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
+    PracticeTrade::Players TradePlayers();
+    // The bag of a player on the map or of the bot; null for anyone else.
+    PracticeItems* TradeBagOf(uint32_t accountId);
+    // The same when the trade with `partner` has ended already: the bot's is the one she keeps for the partner.
+    PracticeItems* TradeBagOf(uint32_t accountId, uint32_t partner);
+    // What the second map's trade packets tell of the player's partner.
+    tal::practice::TradePartnerFacts TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes);
+    void SettleTrades();
+
+    // The map's shared parts, as the handlers reach them.
+    const ServerOptions& Options() const { return options_; }
+    std::vector<std::unique_ptr<Client>>& Clients() { return clients_; }
+    const std::vector<Actor>& Monsters() const { return monsters_; }
+    const Actor& Npc() const { return npc_; }
+    const Actor& Wanderer() const { return wanderer_; }
+    PracticeBooking& Booking() { return booking_; }
+    PracticeTrade& Trade() { return trade_; }
+    tal::practice::PracticeMail& Mail() { return mail_; }
+    tal::practice::PracticeChatRooms& ChatRooms() { return chatRooms_; }
+    tal::practice::PracticeGuilds& Guilds() { return guilds_; }
+    tal::practice::PracticeFriends& Friends() { return friends_; }
+    tal::practice::PracticeBank& Bank() { return bank_; }
+
+private:
+    // Failed logins of one account name or one source address: each failure
+    // past the free ones doubles the wait before the next is checked.
+    struct Gate {
+        uint32_t failures = 0;
+        uint32_t next = 0;      // no check before this time: the failures' wait, then the guesses queued
+        uint32_t lastFail = 0;
+        uint32_t rested = 0;    // the end of the failures' wait alone
+    };
+
+    void Accept();
+    // Drops the connection waiting longest that holds no queued login, or
+    // (evenQueued) the oldest queued one; false when none went.
+    bool DropOldestWaiting(bool evenQueued);
+    bool IsLaunchToken(const std::string& account, const char* password) const;
+    // Whether the account's player may log in: places are kept for logins,
+    // and the account's own connections give theirs to it.
+    bool HasRoomForPlayer(uint32_t accountId) const;
+    // A queued account login that goes away unchecked: its place in the name's queue is given back.
+    void ReleaseLogin(Client& client);
+    // Sessions whose chosen character never reached the map in time are forgotten.
+    void ExpireChoices(uint32_t now);
+    // Up to `budget` of the waiting account logins and keypad requests, the
+    // longest waiting first: each is a long hash.
+    void CheckLogins(uint32_t now, int budget);
+    void Answer(Client& client);
+    void AnswerKeypad(Client& client);
+    Gate& GateOf(std::map<std::string, Gate>& gates, const std::string& key, uint32_t now);
+    void EndSession(Client& client);
+    void Receive(Client& client);
+    // Handles the client's whole packets, up to a keypad request that waits its check.
+    void Serve(Client& client);
+    bool TakePacket(Client& client, std::vector<uint8_t>& packet);
+    // An ended connection's stream, kept for its account's returning login.
+    void RememberStream(const Client& client);
+    // Whether an account login goes on in the account's remembered stream,
+    // with the sequence just after the login in `after`.
+    bool FindContinuedLogin(uint32_t accountId, uint16_t raw, CPacketIdSequence& after) const;
+    // Whether the first id may be a login that goes on in any remembered stream.
+    bool MayContinueLogin(uint16_t raw) const;
+    void Handle(Client& client, const std::vector<uint8_t>& packet);
+    void HandleAccount(Client& client, const std::vector<uint8_t>& packet);
+    void HandleChar(Client& client, const std::vector<uint8_t>& packet);
+    void HandleMap(Client& client, const std::vector<uint8_t>& packet);
 
     ServerOptions options_;
     AccountStore store_;
@@ -277,21 +311,9 @@ private:
     PracticeSecondPassword secondPwd_{store_};
     PracticeTrade trade_;
     tal::practice::PracticeMail mail_;
-    tal::practice::PracticeMail::Players MailPlayers();
     tal::practice::PracticeChatRooms chatRooms_;
     tal::practice::PracticeGuilds guilds_;  // every player's guilds, shared
     tal::practice::PracticeFriends friends_;  // the friendships of this run
-    // The accounts that see the map (room signs, room news).
-    std::vector<uint32_t> AccountsOnMap() const;
-    // Hands the answers to their players and to the trading bot, whose own
-    // requests are answered in turn; then moves the goods of finished trades.
-    void DeliverTrade(const std::vector<PracticeTrade::Out>& answers);
-    PracticeTrade::Players TradePlayers();
-    // The bag of a player on the map or of the bot; null for anyone else.
-    PracticeItems* TradeBagOf(uint32_t accountId);
-    // What the second map's trade packets tell of the player's partner.
-    tal::practice::TradePartnerFacts TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes);
-    void SettleTrades();
     tal::practice::PracticeTradeBot tradeBot_;
     tal::practice::PracticeBank bank_;  // balances by account
     Actor npc_;

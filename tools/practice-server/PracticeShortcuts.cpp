@@ -1,5 +1,8 @@
 #include "PracticeShortcuts.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeSkills.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -63,6 +66,25 @@ bool ApplyShortcutPage(AccountShortcuts& held, const std::vector<uint8_t>& packe
     if (!r.Ok() || (set != 0 && set != 1) || page >= kShortcutPages) return false;
     held.pages[static_cast<size_t>(set)] = static_cast<uint8_t>(page);
     return true;
+}
+
+// ---- The bar's requests of a player on the map ----
+namespace {
+
+void ShortcutRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    AccountShortcuts& held = server.Store().ShortcutsOf(client.accountId, PracticeShortcutDefaults());
+    const AccountShortcuts before = held;
+    const bool changed =
+        r.id == kShortcutSlotRequest ? ApplyShortcutSlot(held, r.packet) : ApplyShortcutPage(held, r.packet);
+    // A change that cannot be kept is not kept in memory either.
+    if (changed && !server.SaveStore()) held = before;
+}
+
+}  // namespace
+
+void AddShortcutRequests(RequestTable& table) {
+    table.Add({kShortcutSlotRequest, kShortcutPageRequest}, ShortcutRequest);
 }
 
 }  // namespace tal::practice

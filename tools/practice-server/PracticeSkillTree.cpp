@@ -1,5 +1,9 @@
 #include "PracticeSkillTree.h"
 
+#include "PracticeClient.h"
+#include "PracticeGuildInfo.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "network/GamePackets.h"
@@ -81,6 +85,27 @@ PracticeSkillTree::Packets PracticeSkillTree::Raise(const uint8_t* packet, size_
     ++row->level;
     --points_;
     return {tal::net::BuildStatusValue(kSkillPointParam, points_), Update(*row)};
+}
+
+// ---- The skill tree's request of a player on the map ----
+namespace {
+
+void SkillUpRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    if (PracticeSkillTree::IsOwnRaise(r.p, static_cast<size_t>(r.n))) {
+        for (const std::vector<uint8_t>& out : client.skillTree.Raise(r.p, static_cast<size_t>(r.n)))
+            server.Queue(client, out);
+        return;
+    }
+    if (!server.InPracticeGuild(client)) return;
+    const std::vector<uint8_t> list = RaiseGuildSkill(r.p, static_cast<size_t>(r.n));
+    if (!list.empty()) server.ToGuild(kPracticeGuildId, list);
+}
+
+}  // namespace
+
+void AddSkillTreeRequests(RequestTable& table) {
+    table.Add(kSkillUpRequest, SkillUpRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,9 @@
 #include "PracticeSkillUse.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+#include "network/SkillPackets.h"
+
 #include "network/SkillUsePackets.h"
 
 #include <cstdlib>
@@ -25,6 +29,21 @@ std::vector<uint8_t> PracticeKeeperHeal::HealNotice(uint32_t keeperGid, uint32_t
     notice.source = keeperGid;
     notice.result = 1;
     return tal::net::BuildSkillUseNotice(notice);
+}
+
+// ---- The skills' requests of a player on the map ----
+namespace {
+
+// The other orders a click on the field sends: this map has no
+// items or skills to answer them with, and they end no session.
+void SkillRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    return server.UseSkill(client, r.packet);
+}
+
+}  // namespace
+
+void AddSkillUseRequests(RequestTable& table) {
+    table.Add({tal::net::kSkillOnActorRequest, tal::net::kSkillOnCellRequestId}, SkillRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeSocialWords.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeNames.h"
 #include "PracticeRecruit.h"
 #include "foundation/ByteReader.h"
@@ -84,6 +87,35 @@ std::vector<uint8_t> BuildClanChatLine(const std::string& name, const std::strin
     w.FixedString(name.substr(0, kSocialNameField - 1), kSocialNameField);
     w.Raw((name + " : " + line).substr(0, kClanChatBytes));
     return w.Framed();
+}
+
+// ---- The clan's and the questions' requests of a player on the map ----
+namespace {
+
+void ClanChat(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // The practice clan's members hear it; one who left hears nothing more.
+    std::string text;
+    if (!tal::net::ReadGroupChatRequest(r.p, r.n, tal::net::kClanChatRequest, text) || !client.ready ||
+        client.scenarios.leftClan)
+        return;
+    const std::string prefix = client.character->name + " : ";
+    const std::string line = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+    if (line.empty()) return;
+    const std::vector<uint8_t> said = BuildClanChatLine(client.character->name, line);
+    for (auto& member : server.Clients())
+        if (member->onMap && member->ready && !member->scenarios.leftClan) server.Queue(*member, said);
+}
+
+void QuestionAnswer(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    // Only the wanderer asks, and only his question is answered; a yes weds or adopts nobody here.
+    if (client.ready) TakeQuestionAnswer(client.scenarios, r.p, static_cast<size_t>(r.n), server.Wanderer().gid);
+}
+
+}  // namespace
+
+void AddSocialRequests(RequestTable& table) {
+    table.Add(tal::net::kClanChatRequest, ClanChat);
+    table.Add({kProposalAnswer, kAdoptionAnswer}, QuestionAnswer);
 }
 
 }  // namespace tal::practice

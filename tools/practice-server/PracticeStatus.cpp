@@ -1,5 +1,8 @@
 #include "PracticeStatus.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -137,6 +140,20 @@ PracticeStatus::Packets PracticeStatus::LevelUp() {
     out.push_back(AllValues());
     out.push_back(tal::net::BuildStatusValue(kStatusPoints, points));
     return out;
+}
+
+// ---- The status window's request of a player on the map ----
+namespace {
+
+void StatusRaise(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || client.dead) return;
+    for (const std::vector<uint8_t>& out : client.status.Raise(r.p, r.n)) server.Queue(client, out);
+}
+
+}  // namespace
+
+void AddStatusRequests(RequestTable& table) {
+    table.Add(PracticeStatus::kRaiseRequest, StatusRaise);
 }
 
 }  // namespace tal::practice

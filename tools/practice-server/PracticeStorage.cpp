@@ -1,5 +1,8 @@
 #include "PracticeStorage.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeNpc.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -235,6 +238,22 @@ std::vector<std::vector<uint8_t>> PracticeStorage::Answer(PracticeItems& items, 
     if (id == tal::net::kStorageFromInventory) return Store(items, index, count);
     if (id == tal::net::kStorageToInventory) return TakeOut(items, index, count);
     return {};
+}
+
+// ---- The storage's requests of a player on the map ----
+namespace {
+
+void StorageRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    for (const std::vector<uint8_t>& out : client.storage.Answer(client.items, r.p, static_cast<size_t>(r.n)))
+        server.Queue(client, out);
+}
+
+}  // namespace
+
+void AddStorageRequests(RequestTable& table) {
+    table.Add({tal::net::kStorageFromInventory, tal::net::kStorageToInventory, tal::net::kStorageClose},
+              StorageRequest);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeStores.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
@@ -140,6 +143,30 @@ std::vector<uint8_t> OpenFoundStore(const StoreSearchSession& session, const uin
         return w.Bytes();
     }
     return {};
+}
+
+// ---- The store search's requests of a player on the map ----
+namespace {
+
+void StoreSearchRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    std::vector<uint8_t> answer;
+    if (r.id == kStoreSearchRequestId)
+        answer = AnswerStoreSearch(client.storeSearch, r.p, static_cast<size_t>(r.n));
+    else if (r.id == kStoreNextPageId)
+        answer = NextStorePage(client.storeSearch);
+    else
+        answer = OpenFoundStore(client.storeSearch, r.p, static_cast<size_t>(r.n));
+    if (!answer.empty()) server.Queue(client, answer);
+}
+
+void StoreSearchClosed(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+}  // namespace
+
+void AddStoreRequests(RequestTable& table) {
+    table.Add({kStoreSearchRequestId, kStoreNextPageId, kStoreOpenRequestId}, StoreSearchRequest);
+    table.Add(kStoreSearchClosedId, StoreSearchClosed);
 }
 
 }  // namespace tal::practice

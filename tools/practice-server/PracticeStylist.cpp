@@ -1,5 +1,8 @@
 #include "PracticeStylist.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "PracticeNpc.h"
 
 #include "SampleStylingAssets.h"
@@ -151,6 +154,33 @@ StylingSale TakeStylingPurchase(tal::net::CharacterRecord& character, uint32_t a
     if (positions[6]) change(kStylistCostume, character.bodyCostume, static_cast<int16_t>(positions[6] - 1));
     sale.result = 0;
     return sale;
+}
+
+// ---- The stylist's requests of a player on the map ----
+namespace {
+
+void StylingPurchase(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready || !client.character) return;
+    const StylingSale sale =
+        TakeStylingPurchase(*client.character, client.accountId, client.items, r.p, static_cast<size_t>(r.n));
+    for (const std::vector<uint8_t>& change : sale.lookChanges) {
+        server.Queue(client, change);
+        server.ToMap(change, &client);
+    }
+    if (sale.result == 0) {
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+        server.Queue(client, PracticeTrade::MoneyPacket(client.items.money));
+    }
+    return server.Queue(client, BuildStylingResult(sale.result));
+}
+
+void StylingClose(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
+
+}  // namespace
+
+void AddStylistRequests(RequestTable& table) {
+    table.Add(kStylingPurchase, StylingPurchase);
+    table.Add(kStylingClose, StylingClose);
 }
 
 }  // namespace tal::practice

@@ -1,5 +1,8 @@
 #include "PracticeSwapSets.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "network/EquipPackets.h"
@@ -106,6 +109,23 @@ std::vector<uint8_t> PracticeSwapSets::List() const {
 std::vector<uint8_t> PracticeSwapSets::Clear() {
     entries_.clear();
     return {kSwapSetsCleared & 0xFF, kSwapSetsCleared >> 8};
+}
+
+// ---- The swap sets' requests of a player on the map ----
+namespace {
+
+void SwapSetRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    const auto answers = r.id == kSwapSetAdd      ? client.swapSets.Add(client.items, r.p, r.n)
+                         : r.id == kSwapSetRemove ? client.swapSets.Remove(r.p, r.n)
+                                                  : client.swapSets.Exchange(client.items);
+    for (const std::vector<uint8_t>& answer : answers) server.Queue(client, answer);
+}
+
+}  // namespace
+
+void AddSwapSetRequests(RequestTable& table) {
+    table.Add({kSwapSetAdd, kSwapSetRemove, kSwapSetExchange}, SwapSetRequest);
 }
 
 }  // namespace tal::practice

@@ -1,10 +1,17 @@
 #include "PracticeTrade.h"
 
+#include "PracticeClient.h"
+#include "PracticeRequests.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
 
 namespace tal::practice {
 namespace {
@@ -164,6 +171,139 @@ std::vector<PracticeTrade::Out> PracticeTrade::Handle(uint32_t from, const std::
     default:
         return {};
     }
+}
+
+PracticeTrade::Players PracticeServer::TradePlayers() {
+    PracticeTrade::Players players;
+    players.nameOf = [this](uint32_t accountId) -> std::string {
+        if (accountId == PracticeTradeBot::kGid) return PracticeTradeBot::Name();
+        for (auto& other : clients_)
+            if (other->onMap && other->ready && other->accountId == accountId) return other->character->name;
+        return {};
+    };
+    players.itemIdOf = [this](uint32_t accountId, uint16_t index) -> int32_t {
+        if (const PracticeItems* bag = TradeBagOf(accountId))
+            for (const tal::net::ListItem& item : bag->Items())
+                if (static_cast<uint16_t>(item.index) == index) return static_cast<int32_t>(item.itemId);
+        return 0;
+    };
+    players.moneyOf = [this](uint32_t accountId) -> int64_t {
+        const PracticeItems* bag = TradeBagOf(accountId);
+        return bag ? bag->money : 0;
+    };
+    players.holds = [this](uint32_t accountId, const std::vector<PracticeTrade::Offer>& offers, int64_t money) {
+        PracticeItems* bag = TradeBagOf(accountId);
+        if (!bag || money > bag->money) return false;
+        std::map<uint16_t, int32_t> offered;  // by index, summed
+        for (const PracticeTrade::Offer& offer : offers) {
+            const tal::net::ListItem* held = bag->Find(offer.index);
+            if (!held || static_cast<int32_t>(held->itemId) != offer.itemId) return false;
+            const bool equipment = held->type != PracticeItems::kUsableType;
+            int32_t& sum = offered[offer.index];
+            // Equipment goes whole, once; a stack as far as it reaches.
+            if (equipment ? sum != 0 : int64_t{sum} + offer.count > held->count) return false;
+            sum += offer.count;
+        }
+        return true;
+    };
+    return players;
+}
+
+tal::practice::TradePartnerFacts PracticeServer::TradePartnerOf(uint32_t accountId, const std::vector<uint8_t>& bytes) {
+    tal::practice::TradePartnerFacts facts;
+    const uint32_t partner = trade_.PartnerOf(accountId);
+    if (Client* other = OnMapClient(partner); other && other->character) {
+        facts.number = static_cast<uint32_t>(other->character->charId);
+        facts.level = static_cast<uint16_t>(std::clamp<int>(other->status.baseLevel, 0, 0xFFFF));
+    }
+    // An offer names its item by id: the partner's own of that id tells the rest.
+    if (bytes.size() >= 6 && (bytes[0] | bytes[1] << 8) == PracticeTrade::kPartnerItem)
+        if (PracticeItems* bag = TradeBagOf(partner)) {
+            const uint32_t itemId = bytes[2] | bytes[3] << 8 | bytes[4] << 16 | static_cast<uint32_t>(bytes[5]) << 24;
+            for (const tal::net::ListItem& item : bag->Items())
+                if (item.itemId == itemId) facts.item = &item;
+        }
+    return facts;
+}
+
+PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId) {
+    return TradeBagOf(accountId, trade_.PartnerOf(accountId));
+}
+
+PracticeItems* PracticeServer::TradeBagOf(uint32_t accountId, uint32_t partner) {
+    if (accountId == PracticeTradeBot::kGid) return tradeBot_.BagFor(partner);
+    Client* holder = OnMapClient(accountId);
+    return holder ? &holder->items : nullptr;
+}
+
+void PracticeServer::DeliverTrade(const std::vector<PracticeTrade::Out>& answers) {
+    // The bot's answers come back through the trade in the order she sends
+    // them; a bound keeps a fault in her rules from looping.
+    constexpr int kBotRequestBound = 32;
+    std::deque<std::vector<uint8_t>> botRequests;
+    const auto deliver = [&](const std::vector<PracticeTrade::Out>& outs) {
+        for (const PracticeTrade::Out& out : outs)
+            if (out.to == PracticeTradeBot::kGid)
+                for (std::vector<uint8_t>& request : tradeBot_.React(out.bytes))
+                    botRequests.push_back(std::move(request));
+        // The bot's id is no account's: what is hers reaches no connection.
+        static_assert(PracticeTradeBot::kGid < AccountStore::kFirstAccountId);
+        for (const PracticeTrade::Out& out : outs) {
+            Client* to = OnMapClient(out.to);
+            if (!to) continue;
+            if (!to->SpeaksOlderForms()) {
+                Queue(*to, out.bytes);
+                continue;
+            }
+            Queue(*to, tal::practice::TradeInSecondMapForm(out.bytes, TradePartnerOf(out.to, out.bytes)));
+        }
+    };
+    deliver(answers);
+    for (int handled = 0; !botRequests.empty() && handled < kBotRequestBound; ++handled) {
+        const std::vector<uint8_t> request = std::move(botRequests.front());
+        botRequests.pop_front();
+        deliver(trade_.Handle(PracticeTradeBot::kGid, request, TradePlayers()));
+    }
+    SettleTrades();
+}
+
+void PracticeServer::SettleTrades() {
+    std::set<uint32_t> changed;
+    for (const PracticeTrade::Settled& settled : trade_.TakeSettled()) {
+        PracticeItems* giver = TradeBagOf(settled.giver, settled.taker);
+        PracticeItems* taker = TradeBagOf(settled.taker, settled.giver);
+        if (!giver || !taker) continue;
+        for (const PracticeTrade::Offer& offer : settled.items) {
+            tal::net::ListItem item;
+            if (giver->Take(offer.index, offer.count, item)) taker->Put(item);
+        }
+        const int64_t money = std::clamp<int64_t>(settled.money, 0, giver->money);
+        giver->money = static_cast<int32_t>(giver->money - money);
+        taker->money = static_cast<int32_t>(std::min<int64_t>(taker->money + money, INT32_MAX));
+        changed.insert(settled.giver);
+        changed.insert(settled.taker);
+    }
+    for (auto& other : clients_) {
+        if (!other->onMap || !changed.count(other->accountId)) continue;
+        for (const std::vector<uint8_t>& list : other->items.InventoryLists()) Queue(*other, list);
+        Queue(*other, PracticeTrade::MoneyPacket(other->items.money));
+    }
+}
+
+// ---- The trade requests of a player on the map ----
+namespace {
+
+void TradeRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    if (!client.ready) return;
+    server.DeliverTrade(server.Trade().Handle(client.accountId, r.packet, server.TradePlayers()));
+}
+
+}  // namespace
+
+void AddTradeRequests(RequestTable& table) {
+    table.Add({PracticeTrade::kAsk, PracticeTrade::kAnswer, PracticeTrade::kAdd, PracticeTrade::kLock,
+               PracticeTrade::kCancel, PracticeTrade::kCommit},
+              TradeRequest);
 }
 
 }  // namespace tal::practice

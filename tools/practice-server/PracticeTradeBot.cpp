@@ -39,6 +39,13 @@ tal::net::ActorInfo PracticeTradeBot::Appearance() const {
     return info;
 }
 
+PracticeItems* PracticeTradeBot::BagFor(uint32_t account) {
+    if (account == 0) return nullptr;
+    if (auto it = bags_.find(account); it != bags_.end()) return &it->second;
+    if (bags_.size() >= kMaxPartners) return nullptr;
+    return &bags_[account];
+}
+
 std::vector<std::vector<uint8_t>> PracticeTradeBot::React(const std::vector<uint8_t>& packet) const {
     tal::ByteReader r(packet.data(), packet.size());
     const uint16_t id = r.U16();

@@ -1,9 +1,17 @@
 #include "PracticeVending.h"
 
+#include "PracticeClient.h"
+#include "PracticeOlderShopForms.h"
+#include "PracticePlacedShop.h"
+#include "PracticeRequests.h"
+#include "PracticeStallKeeper.h"
+
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <map>
 
 namespace tal::practice {
@@ -73,6 +81,13 @@ namespace vending {
 // The set-up window asks before anything above this, the server refuses it.
 constexpr int32_t kMostPrice = 1000000000;
 
+// Every opening of any stall in this run, re-pricing included, lists its
+// wares under an id of its own: a purchase names the list its buyer saw.
+uint32_t NextStallShopId() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
+
 std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart) {
     ByteWriter w;
     w.U16(kCartCounts);
@@ -106,7 +121,7 @@ bool MoveStack(PracticeStall& stall, PracticeItems& bag, const uint8_t* packet, 
     return true;
 }
 
-bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t shopId) {
+bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length) {
     ByteReader r(packet, static_cast<size_t>(length));
     r.Skip(2);
     const uint16_t declared = r.U16();
@@ -136,7 +151,7 @@ bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t
     if (wares.empty()) return false;
     stall.open = true;
     stall.title = title;
-    stall.shopId = shopId;
+    stall.shopId = NextStallShopId();
     stall.wares = std::move(wares);
     return true;
 }
@@ -207,8 +222,7 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
     const uint16_t declared = r.U16();
     const uint32_t owner = r.U32();
     const uint32_t shopId = r.U32();
-    if (!r.Ok() || declared != length || (length - 12) % 4 != 0 || !stall.open || owner != sellerAccount ||
-        shopId != stall.shopId)
+    if (!r.Ok() || declared != length || (length - 12) % 4 != 0 || !stall.open || owner != sellerAccount)
         return out;
     struct Want {
         int16_t index;
@@ -226,6 +240,13 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
         out.refusal = w.Bytes();
         return out;
     };
+    // A list since changed (re-priced, closed and opened again) sells nothing
+    // at the prices it showed: the buyer is told, and looks again.
+    if (shopId != stall.shopId) {
+        r.Skip(2);
+        const int16_t index = r.I16();
+        return refuse(r.Ok() ? index : 0, 0, kRefusedCount);
+    }
     while (r.Remaining() >= 4) {
         Want want;
         want.count = r.U16();
@@ -264,4 +285,100 @@ Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerB
 }
 
 }  // namespace vending
+void PracticeServer::SettlePurchase(Client& buyer, Client* seller, const tal::practice::vending::Purchase& bought) {
+    for (const std::vector<uint8_t>& list : buyer.items.InventoryLists()) Queue(buyer, list);
+    Queue(buyer, PracticeTrade::MoneyPacket(buyer.items.money));
+    if (!seller) return;
+    const bool older = seller->SpeaksOlderForms();
+    for (const std::vector<uint8_t>& sold : bought.sold) Queue(*seller, older ? tal::practice::older::SaleNotice(sold) : sold);
+    Queue(*seller, PracticeTrade::MoneyPacket(seller->items.money));
+}
+
+// ---- The stall's requests of a player on the map ----
+namespace {
+
+void VendingRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
+    namespace vend = vending;
+    if (!client.ready) return;
+    auto seller = [&](uint32_t accountId) -> PracticeServer::Client* {
+        PracticeServer::Client* owner = server.OnMapClient(accountId);
+        return owner == &client ? nullptr : owner;
+    };
+    auto cartChanged = [&](PracticeServer::Client& holder) {
+        for (const std::vector<uint8_t>& bytes : vend::CartPackets(holder.stall.cart)) server.Queue(holder, bytes);
+    };
+    if (r.id == vend::kToCart || r.id == vend::kFromCart) {
+        if (!vend::MoveStack(client.stall, client.items, r.p, r.n)) return;
+        for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+        cartChanged(client);
+    } else if (r.id == vend::kOpen) {
+        NoteStallRequest(r.p, static_cast<size_t>(r.n));
+        const bool wasOpen = client.stall.open;
+        if (!vend::OpenStall(client.stall, r.p, r.n)) return server.Queue(client, StallRefused());
+        if (client.stall.open) {
+            // The result first: the sale list is printed from the set-up, which the own list replaces.
+            server.Queue(client, {0x28, 0x0A, 0});
+            server.Queue(client, vend::OwnShopList(client.stall));
+            server.ToMap(vend::ShopSign(client.accountId, client.stall), nullptr);
+        } else if (wasOpen) {
+            server.ToMap(vend::ShopSignGone(client.accountId), nullptr);
+        }
+    } else if (r.id == vend::kClose) {
+        if (!client.stall.open) return;
+        client.stall.open = false;
+        client.stall.wares.clear();
+        server.ToMap(vend::ShopSignGone(client.accountId), nullptr);
+    } else if (r.id == vend::kView) {
+        if (r.n < 6) return;
+        // The second map shows another's shop in the older form.
+        auto aged = [&](std::vector<uint8_t> list) {
+            return client.SpeaksOlderForms() ? older::ShopList(std::move(list)) : list;
+        };
+        if (const placed::PlacedShop* shop = server.PlacedShopById(Word(r.p + 2)))
+            return server.Queue(
+                client, shop->ownerAccount == client.accountId ? placed::OwnList(*shop) : aged(placed::List(*shop)));
+        PracticeServer::Client* owner = seller(Word(r.p + 2));
+        if (owner && owner->stall.open) server.Queue(client, aged(vend::ShopList(owner->accountId, owner->stall)));
+    } else {
+        if (r.n < 12) return;
+        if (placed::PlacedShop* shop = server.PlacedShopById(Word(r.p + 4))) {
+            if (shop->buying || !client.character || shop->ownerAccount == client.accountId) return;
+            PracticeServer::Client* owner = seller(shop->ownerAccount);
+            int32_t unpaid = 0;
+            const vend::Purchase bought = vend::Buy(
+                shop->stall, shop->id, client.items, client.items.money, owner ? owner->items.money : unpaid,
+                static_cast<uint32_t>(client.character->charId), static_cast<uint32_t>(std::time(nullptr)), r.p, r.n);
+            if (!bought.done) {
+                if (!bought.refusal.empty()) server.Queue(client, bought.refusal);
+                return;
+            }
+            server.SettlePurchase(client, owner, bought);
+            if (shop->Empty()) server.ClosePlacedShop(shop->id);
+            return;
+        }
+        PracticeServer::Client* owner = seller(Word(r.p + 4));
+        if (!owner || !client.character) return;
+        const vend::Purchase bought = vend::Buy(owner->stall, owner->accountId, client.items, client.items.money,
+                                                owner->items.money, static_cast<uint32_t>(client.character->charId),
+                                                static_cast<uint32_t>(std::time(nullptr)), r.p, r.n);
+        if (!bought.done) {
+            if (!bought.refusal.empty()) server.Queue(client, bought.refusal);
+            return;
+        }
+        server.SettlePurchase(client, owner, bought);
+        cartChanged(*owner);
+        if (owner->stall.open)
+            server.Queue(*owner, vend::OwnShopList(owner->stall));
+        else
+            server.ToMap(vend::ShopSignGone(owner->accountId), nullptr);
+    }
+}
+
+}  // namespace
+
+void AddVendingRequests(RequestTable& table) {
+    table.Add({vending::kToCart, vending::kFromCart, vending::kOpen, vending::kClose, vending::kView, vending::kBuy},
+              VendingRequest);
+}
+
 }  // namespace tal::practice

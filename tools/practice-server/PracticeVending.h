@@ -42,7 +42,8 @@ std::vector<std::vector<uint8_t>> CartPackets(const PracticeItems& cart);
 bool MoveStack(PracticeStall& stall, PracticeItems& bag, const uint8_t* packet, int length);
 // 0x01B2: the stall opens with the wares the cart holds (or closes for the
 // flag 0); false for a request that cannot be read or lists nothing held.
-bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length, uint32_t shopId);
+// Each opening, one of a stall already open too, has a shop id new in this run.
+bool OpenStall(PracticeStall& stall, const uint8_t* packet, int length);
 // The seller's own list (0x0136), the sign over the seller (0x0131) and its end (0x0132).
 std::vector<uint8_t> OwnShopList(const PracticeStall& stall);
 std::vector<uint8_t> ShopSign(uint32_t seller, const PracticeStall& stall);
@@ -59,7 +60,8 @@ struct Purchase {
     std::vector<std::vector<uint8_t>> sold;  // 0x09E5 per ware to the seller
 };
 // 0x0801 from a buyer of the given character id with the florin they hold:
-// every ware is checked first, then the goods and florin move.
+// every ware is checked first, then the goods and florin move. One that
+// names another list of the stall than its current one is refused.
 Purchase Buy(PracticeStall& stall, uint32_t sellerAccount, PracticeItems& buyerBag, int32_t& buyerMoney,
              int32_t& sellerMoney, uint32_t buyerCharId, uint32_t now, const uint8_t* packet, int length);
 

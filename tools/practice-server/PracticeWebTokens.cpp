@@ -1,5 +1,7 @@
 #include "PracticeWebTokens.h"
 
+#include "PracticeClient.h"
+#include "PracticeGuild.h"
 #include "foundation/SecureZero.h"
 #include "platform/Fs.h"
 
@@ -27,6 +29,22 @@ bool WriteWebFacts(const std::string& tokenDir, uint32_t accountId, const WebFac
     const std::string text = "name " + facts.name + "\nguild " + std::to_string(facts.guild) + " " +
                              (facts.master ? "1" : "0") + "\nparty " + std::to_string(facts.partyLeader) + "\n";
     return tal::platform::WriteFileAtomically(tokenDir + "/" + std::to_string(accountId) + ".facts", text, 0600);
+}
+
+void PracticeServer::TellWebFacts() {
+    if (options_.webTokenDir.empty()) return;
+    for (auto& c : clients_) {
+        if (!c->onMap || !c->character || c->socket == tal::platform::kNoSocket) continue;
+        const uint32_t charId = static_cast<uint32_t>(c->character->charId);
+        WebFacts facts;
+        facts.name = c->character->name;
+        facts.guild = guilds_.GuildOf(charId);
+        facts.master = guilds_.IsMaster(charId);
+        facts.partyLeader = c->partyLeader ? c->partyLeader : c->accountId;
+        // Written only when they change: guild requests come fast.
+        if (c->webFacts == facts) continue;
+        if (WriteWebFacts(options_.webTokenDir, c->accountId, facts)) c->webFacts = facts;
+    }
 }
 
 }  // namespace tal::practice

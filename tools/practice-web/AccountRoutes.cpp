@@ -37,7 +37,7 @@ void AddAccountRoutes(PracticeWeb& web) {
         if (!w.WithinQuota("account", mark, name, kMaxAccountFiles)) return Refuse(res, 413, "quota");
         if (!MergeSave(w, req, name)) return Refuse(res, 400, "data");
         PracticeWeb::Json(res, "{\"Type\":1}");
-    });
+    }, kMaxStoredDocument + kFormSlack);
 }
 
 }  // namespace tal::practiceweb

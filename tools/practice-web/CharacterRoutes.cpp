@@ -39,7 +39,7 @@ void AddCharacterRoutes(PracticeWeb& web) {
         if (!w.WithinQuota("charconfig", mark, name, kMaxCharacterFiles)) return Refuse(res, 413, "quota");
         if (!MergeSave(w, req, name)) return Refuse(res, 400, "data");
         PracticeWeb::Json(res, "{\"Type\":1}");
-    });
+    }, kMaxStoredDocument + kFormSlack);
 }
 
 }  // namespace tal::practiceweb

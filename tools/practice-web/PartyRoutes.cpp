@@ -20,13 +20,20 @@ namespace tal::practiceweb {
 namespace {
 
 constexpr int kPageSize = 10;
-// Boards kept (each world name makes one) and the text one record keeps.
+// Boards kept in memory (the least recently used goes: each is in its file
+// already), worlds with a board on disk, and the text one record keeps.
 constexpr size_t kMaxWorlds = 16;
+constexpr size_t kMaxBoardFiles = 64;
 constexpr size_t kMaxMemoBytes = 1024, kMaxNameBytes = 24;
 
 struct Board {
+    struct World {
+        Json::Value records;  // an array
+        uint64_t used = 0;
+    };
     std::mutex mutex;
-    std::map<std::string, Json::Value> worlds;  // by world key: an array of records
+    std::map<std::string, World> worlds;  // by world key
+    uint64_t uses = 0;
 };
 
 std::string BoardFile(const std::string& world) { return "party/" + WorldKey(world) + ".json"; }
@@ -46,18 +53,27 @@ int32_t Level(const httplib::Request& req, const char* name, int32_t fallback) {
 
 bool Set(const httplib::Request& req, const char* name) { return PracticeWeb::FieldText(req, name) == "1"; }
 
-// The world's records, read from its file the first time; null for a new
-// world once the boards are all taken.
-Json::Value* Records(Board& board, PracticeWeb& web, const std::string& world) {
-    if (board.worlds.size() >= kMaxWorlds && !board.worlds.count(WorldKey(world))) return nullptr;
-    auto [it, inserted] = board.worlds.try_emplace(WorldKey(world), Json::Value(Json::arrayValue));
-    if (inserted)
+// The world's records, read from its file on first use. A world nobody
+// posted to has none (null), and gets a board only for a post (`make`)
+// while the worlds on disk are fewer than their bound.
+Json::Value* Records(Board& board, PracticeWeb& web, const std::string& world, bool make) {
+    auto it = board.worlds.find(WorldKey(world));
+    if (it == board.worlds.end()) {
+        Json::Value records(Json::arrayValue);
         if (auto stored = web.ReadData(BoardFile(world))) {
             Json::Value parsed;
             Json::Reader reader;
-            if (reader.parse(*stored, parsed) && parsed.isArray()) it->second = parsed;
+            if (reader.parse(*stored, parsed) && parsed.isArray()) records = parsed;
+        } else if (!make || !web.WithinQuota("party", ".json", BoardFile(world), kMaxBoardFiles)) {
+            return nullptr;
         }
-    return &it->second;
+        const auto earlier = [](const auto& a, const auto& b) { return a.second.used < b.second.used; };
+        if (board.worlds.size() >= kMaxWorlds)
+            board.worlds.erase(std::min_element(board.worlds.begin(), board.worlds.end(), earlier));
+        it = board.worlds.emplace(WorldKey(world), Board::World{std::move(records)}).first;
+    }
+    it->second.used = ++board.uses;
+    return &it->second.records;
 }
 
 void Store(PracticeWeb& web, const std::string& world, const Json::Value& records) {
@@ -120,11 +136,13 @@ void AddPartyRoutes(PracticeWeb& web) {
         r["Memo"] = PracticeWeb::FieldText(req, "Memo");
         if (r["CharName"].asString().size() > kMaxNameBytes || r["Memo"].asString().size() > kMaxMemoBytes)
             return PracticeWeb::Json(res, R"({"Result":2})");
-        // A recruitment goes under the caller's own character's name.
-        if (const auto facts = w.FactsOf(r["AID"].asUInt()); facts && facts->name != r["CharName"].asString())
-            return PracticeWeb::Json(res, R"({"Result":2})");
+        // A recruitment goes under the caller's own character's name: one
+        // whose character the practice server has not seen on the map posts none.
+        const auto facts = w.FactsOf(r["AID"].asUInt());
+        if (!facts) return Refuse(res, "Result");
+        if (facts->name != r["CharName"].asString()) return PracticeWeb::Json(res, R"({"Result":2})");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value* held = Records(*board, w, world);
+        Json::Value* held = Records(*board, w, world, true);
         if (!held) return PracticeWeb::Json(res, R"({"Result":2})");
         Json::Value& records = *held;
         const int at = FindByAid(records, r["AID"].asUInt());
@@ -139,7 +157,7 @@ void AddPartyRoutes(PracticeWeb& web) {
     auto list = [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w, bool search) {
         if (!w.TokenValid(req)) return Refuse(res, "Type");
         std::lock_guard<std::mutex> lock(board->mutex);
-        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"), false);
         const Json::Value& records = held ? *held : Json::Value(Json::arrayValue);
         std::vector<Json::Value> found;
         for (const Json::Value& r : records)
@@ -156,7 +174,7 @@ void AddPartyRoutes(PracticeWeb& web) {
     web.Post("/party/get", [board](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
         if (!w.TokenValid(req)) return Refuse(res, "Type");
         std::lock_guard<std::mutex> lock(board->mutex);
-        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"));
+        const Json::Value* held = Records(*board, w, PracticeWeb::FieldText(req, "WorldName"), false);
         const Json::Value& records = held ? *held : Json::Value(Json::arrayValue);
         const int at = FindByAid(records, Number(req, "AID"));
         Json::Value root;
@@ -172,7 +190,7 @@ void AddPartyRoutes(PracticeWeb& web) {
         if (Number(req, "MasterAID") != aid) return PracticeWeb::Json(res, R"({"Result":2})");
         const std::string world = PracticeWeb::FieldText(req, "WorldName");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value* held = Records(*board, w, world);
+        Json::Value* held = Records(*board, w, world, false);
         const int at = held ? FindByAid(*held, aid) : -1;
         if (at < 0) return PracticeWeb::Json(res, R"({"Result":2})");
         Json::Value& records = *held;
@@ -187,7 +205,7 @@ void AddPartyRoutes(PracticeWeb& web) {
         const std::string world = PracticeWeb::FieldText(req, "WorldName");
         const uint32_t toAid = Number(req, "To_AID");
         std::lock_guard<std::mutex> lock(board->mutex);
-        Json::Value* held = Records(*board, w, world);
+        Json::Value* held = Records(*board, w, world, false);
         const int at = held ? FindByAid(*held, Number(req, "AID")) : -1;
         if (at < 0 || toAid == 0) return PracticeWeb::Json(res, R"({"Result":2})");
         // The recruitment goes only to a member of the caller's own party, under that member's name.

@@ -1,11 +1,14 @@
 #include "PracticeWeb.h"
 
+#include "GatedServer.h"
+
 #include <httplib.h>
 #include <json/reader.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -19,10 +22,17 @@ constexpr size_t kMaxBody = 8u << 20;
 // What a test may look back on: the last requests, each part cut short.
 constexpr size_t kMaxRecorded = 256;
 constexpr size_t kMaxRecordedPart = 1u << 20;
-// Workers for connections; a slow client holds one, and keep-alive holds none
-// past its request.
+// Workers for connections; a slow client holds one only until its deadline,
+// and keep-alive holds none past its request.
 constexpr size_t kWorkers = 64;
 constexpr size_t kWorldKeySize = 16;  // the hex hash every data file name starts with
+
+// The body length a request declares; none declared: 0 (read as it comes).
+size_t DeclaredLength(const httplib::Request& req) {
+    if (!req.has_header("Content-Length")) return 0;
+    const unsigned long long length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+    return length > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(length);
+}
 
 // Relative names of letters, digits, '_', '-', '.' and '/' only, no "..".
 bool SafeName(const std::string& name) {
@@ -114,27 +124,65 @@ bool ReadScriptFile(const std::string& text, std::map<std::string, ScriptedAnswe
     return true;
 }
 
-PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+PracticeWeb::PracticeWeb(Options options)
+    : options_(std::move(options)), server_(std::make_unique<GatedServer>(options_.limits)) {
     server_->set_payload_max_length(kMaxBody);
-    server_->set_read_timeout(2, 0);
-    server_->set_write_timeout(5, 0);
     server_->set_keep_alive_max_count(1);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // A client that asks first is told before it sends a body too long for the path.
+    server_->set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const size_t declared = DeclaredLength(req);
+        if (declared > BodyLimit(req.path)) {
+            Json(res, "{\"error\":\"too long\"}", 413);
+            return 413;
+        }
+        if (bodiesKept_ + declared > options_.maxBodiesKept) {
+            Json(res, "{\"error\":\"busy\"}", 503);
+            return 503;
+        }
+        return 100;
+    });
     // One route for every path: the body is read raw and its parts taken in
     // arrival order, then recorded and answered by a script or the path's handler.
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
                                const httplib::ContentReader& content) {
+        const size_t limit = BodyLimit(req.path);
         httplib::Request copy = req;
+        copy.body.clear();
         std::vector<FormPart> parts;
         size_t total = 0;
-        bool tooLong = false;
-        auto keep = [&](const char* data, size_t length, std::string& into) {
-            if (length > kMaxBody - total) {
-                tooLong = true;
+        // What this request holds of the bodies kept at once, given back at
+        // its end: a declared length is held before any of it is read.
+        struct Held {
+            std::atomic<size_t>& kept;
+            size_t bytes = 0;
+            ~Held() { kept -= bytes; }
+        } held{bodiesKept_};
+        auto hold = [&](size_t bytes) {
+            if (bodiesKept_.fetch_add(bytes) + bytes > options_.maxBodiesKept) {
+                bodiesKept_ -= bytes;
                 return false;
             }
+            held.bytes += bytes;
+            return true;
+        };
+        // Past the limit (or the room) the body is still read, so that the
+        // answer reaches the client, but nothing more of it is kept.
+        const size_t declared = DeclaredLength(req);
+        bool tooLong = declared > limit;
+        bool busy = !tooLong && !hold(declared);
+        auto keep = [&](const char* data, size_t length, std::string* into) {
+            if (!tooLong && !busy && length > limit - total) tooLong = true;
+            if (!tooLong && !busy && total + length > held.bytes && !hold(total + length - held.bytes)) busy = true;
+            if (tooLong || busy) {
+                parts.clear();
+                copy.body = std::string();
+                bodiesKept_ -= held.bytes;
+                held.bytes = 0;
+                return true;
+            }
             total += length;
-            into.append(data, length);
+            if (into) into->append(data, length);
             return true;
         };
         bool read = true;
@@ -142,44 +190,56 @@ PracticeWeb::PracticeWeb(Options options) : options_(std::move(options)), server
             // httplib keeps parts by name; read as they come, they keep their order.
             read = content(
                 [&](const httplib::MultipartFormData& header) {
-                    parts.push_back(FormPart{header.name, {}, header.filename});
+                    if (!tooLong && !busy) parts.push_back(FormPart{header.name, {}, header.filename});
                     return true;
                 },
-                [&](const char* data, size_t length) { return keep(data, length, parts.back().value); });
+                [&](const char* data, size_t length) {
+                    return keep(data, length, parts.empty() ? nullptr : &parts.back().value);
+                });
         } else {
-            copy.body.clear();
-            read = content([&](const char* data, size_t length) { return keep(data, length, copy.body); });
+            read = content([&](const char* data, size_t length) { return keep(data, length, &copy.body); });
         }
-        // The library skips a body declared over the cap and reads no part of it.
-        const bool declaredTooLong =
-            req.has_header("Content-Length") &&
-            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBody;
-        if (tooLong || (!read && (declaredTooLong || res.status == 413)))
-            return Json(res, "{\"error\":\"too long\"}", 413);
+        GatedServer::MarkRead();
+        // The library skips a body declared over its own cap and reads no part of it.
+        if (tooLong || (!read && res.status == 413)) return Json(res, "{\"error\":\"too long\"}", 413);
+        if (busy) return Json(res, "{\"error\":\"busy\"}", 503);
+        Record(copy, parts);
+        // The parts move into the request the handlers read: no second copy.
         copy.files.clear();
-        for (const FormPart& part : parts)
-            copy.files.emplace(part.name, httplib::MultipartFormData{part.name, part.value, part.fileName, ""});
-        Serve(copy, res, parts);
+        for (FormPart& part : parts)
+            copy.files.emplace(part.name,
+                               httplib::MultipartFormData{part.name, std::move(part.value), part.fileName, ""});
+        parts.clear();
+        Serve(copy, res);
     });
 }
 
-void PracticeWeb::Serve(const httplib::Request& req, httplib::Response& res, const std::vector<FormPart>& parts) {
+size_t PracticeWeb::BodyLimit(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = handlers_.find(path);
+    return it == handlers_.end() ? kUnroutedBody : it->second.maxBody;
+}
+
+void PracticeWeb::Record(const httplib::Request& req, const std::vector<FormPart>& parts) {
+    if (!options_.recordRequests) return;
+    RecordedRequest rec;
+    rec.path = req.path;
+    for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
+    for (const FormPart& part : parts)
+        rec.parts.push_back(
+            FormPart{part.name, part.value.substr(0, std::min(part.value.size(), kMaxRecordedPart)), part.fileName});
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (requests_.size() >= kMaxRecorded) requests_.erase(requests_.begin());
+    requests_.push_back(std::move(rec));
+}
+
+void PracticeWeb::Serve(const httplib::Request& req, httplib::Response& res) {
     std::optional<ScriptedAnswer> scripted;
     Handler handler;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (options_.recordRequests) {
-            RecordedRequest rec;
-            rec.path = req.path;
-            for (const auto& [name, value] : req.headers) rec.headers.emplace(name, value);
-            rec.parts = parts;
-            for (FormPart& part : rec.parts)
-                if (part.value.size() > kMaxRecordedPart) part.value.resize(kMaxRecordedPart);
-            if (requests_.size() >= kMaxRecorded) requests_.erase(requests_.begin());
-            requests_.push_back(std::move(rec));
-        }
         if (auto it = scripts_.find(req.path); it != scripts_.end()) scripted = it->second;
-        if (auto it = handlers_.find(req.path); it != handlers_.end()) handler = it->second;
+        if (auto it = handlers_.find(req.path); it != handlers_.end()) handler = it->second.handler;
     }
     if (scripted) {
         if (scripted->noAnswer) {
@@ -204,6 +264,7 @@ int PracticeWeb::Start() {
         port_ = 0;
         return 0;
     }
+    server_->WidenBacklog();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop before the loop runs would be lost and leave it accepting for ever.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -223,19 +284,21 @@ void PracticeWeb::Stop() {
         stopping_ = true;
     }
     stopped_.notify_all();
+    server_->EndReading();
     server_->stop();
     thread_.join();
 }
 
 std::string PracticeWeb::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-void PracticeWeb::Post(const std::string& path, Handler handler) {
+void PracticeWeb::Post(const std::string& path, Handler handler, size_t maxBody) {
     std::lock_guard<std::mutex> lock(mutex_);
-    handlers_[path] = std::move(handler);
+    handlers_[path] = Route{std::move(handler), maxBody};
 }
 
 void PracticeWeb::Get(const std::string& path, Handler handler) {
     server_->Get(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
+        GatedServer::MarkRead();
         handler(req, res, *this);
     });
 }

@@ -3,6 +3,7 @@
 // served on 127.0.0.1 only, its data kept under one folder (every write
 // whole or not at all). Used by tools/practice-web and, in-process, by the
 // tests.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -15,13 +16,23 @@
 #include <thread>
 #include <vector>
 
+#include "ReadLimits.h"
+
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace tal::practiceweb {
+
+class GatedServer;
+
+// The body a path takes unless its route says otherwise, and what a path
+// without a route (or with only a script) takes.
+inline constexpr size_t kSmallBody = 64u << 10;
+inline constexpr size_t kUnroutedBody = 1u << 20;
+// Beside a route's largest field: its other fields and the form's boundaries.
+inline constexpr size_t kFormSlack = 16u << 10;
 
 // One form part as it arrived: raw bytes, and the file name of a file part.
 struct FormPart {
@@ -57,6 +68,9 @@ struct Options {
     // Keep the last requests for Requests() (tests read them); the service
     // that main.cpp runs keeps none.
     bool recordRequests = true;
+    ReadLimits limits{};
+    // The bodies all requests keep at once; a request past it is answered 503.
+    size_t maxBodiesKept = 32u << 20;
 };
 
 class PracticeWeb {
@@ -74,8 +88,9 @@ public:
     int Port() const { return port_; }
     std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
 
-    // A path's handler (replaces an earlier one); also while serving.
-    void Post(const std::string& path, Handler handler);
+    // A path's handler (replaces an earlier one); also while serving. A
+    // body longer than maxBody is refused (413) and none of it kept.
+    void Post(const std::string& path, Handler handler, size_t maxBody = kSmallBody);
     // Pages a desktop browser opens.
     void Get(const std::string& path, Handler handler);
 
@@ -117,19 +132,27 @@ public:
     static void Json(httplib::Response& res, const std::string& json, int status = 200);
 
 private:
-    void Serve(const httplib::Request& req, httplib::Response& res, const std::vector<FormPart>& parts);
+    struct Route {
+        Handler handler;
+        size_t maxBody = kSmallBody;
+    };
+    // The longest body the path takes.
+    size_t BodyLimit(const std::string& path) const;
+    void Record(const httplib::Request& req, const std::vector<FormPart>& parts);
+    void Serve(const httplib::Request& req, httplib::Response& res);
 
     Options options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GatedServer> server_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, ScriptedAnswer> scripts_;
-    std::map<std::string, Handler> handlers_;
+    std::map<std::string, Route> handlers_;
     std::condition_variable stopped_;  // ends the held answers of noAnswer scripts
     bool stopping_ = false;
     std::vector<RecordedRequest> requests_;  // the oldest first, bounded
     std::recursive_mutex dataMutex_;
+    std::atomic<size_t> bodiesKept_{0};  // bytes of the bodies being read, all requests
 };
 
 // Each feature's paths.

@@ -15,6 +15,8 @@ namespace {
 // Set-ups an account keeps (worlds, characters, kinds) and the size of one.
 constexpr size_t kMaxStoreFiles = 64;
 constexpr size_t kMaxStoreBytes = 256u << 10;
+// The client writes the set-up spaced out: its post may be a few times the stored size.
+constexpr size_t kMaxPostedStore = 4 * kMaxStoreBytes + kFormSlack;
 
 // Empty for fields that name no set-up.
 std::string StoreFile(const httplib::Request& req) {
@@ -43,7 +45,7 @@ void AddStoreRoutes(PracticeWeb& web) {
         if (!w.WriteData(file, bytes))
             return PracticeWeb::Json(res, R"({"Type":2})", 500);
         PracticeWeb::Json(res, R"({"Type":1})");
-    });
+    }, kMaxPostedStore);
 
     web.Post("/MerchantStore/load", [](const httplib::Request& req, httplib::Response& res, PracticeWeb& w) {
         if (!w.TokenValid(req)) return PracticeWeb::Json(res, R"({"Type":3})", 403);

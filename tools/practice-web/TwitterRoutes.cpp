@@ -26,7 +26,7 @@ void AddTwitterRoutes(PracticeWeb& web) {
         if (!service.WriteData(folder + "/image.jpg", image) || !service.WriteData(folder + "/tweet.txt", tweet))
             return PracticeWeb::Json(res, R"({"Result":0,"Error":"store"})", 500);
         PracticeWeb::Json(res, R"({"Result":1})");
-    });
+    }, kMaxImageBytes + kMaxTweetBytes + kFormSlack);
     web.Get("/twitter/auth", [](const httplib::Request&, httplib::Response& res, PracticeWeb&) {
         res.set_content(
             "<!doctype html><html><body><p>The practice web service links no social network; "

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "PracticeWeb.h"
@@ -21,6 +22,10 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request bodies are freed by the worker threads that read them: mapped
+    // on their own, they go back to the system at once instead of staying
+    // in each thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     tal::practiceweb::Options options;
     options.recordRequests = false;  // nobody reads them here
     std::string scriptFile;

@@ -8,11 +8,11 @@
 //   tabletool make-fixtures OUTDIR   writes the sample record files
 #include "SampleTables.h"
 
-#include "app/CMode.h"
 #include "platform/CodePage.h"
 #include "spreadsheet/CTableMng.h"
 #include "spreadsheet/EntryQueueBex.h"
 #include "spreadsheet/EntryQueueXls.h"
+#include "spreadsheet/TableText.h"
 #include "spreadsheet/Workbook.h"
 
 #include <unistd.h>
@@ -35,15 +35,18 @@ int Usage() {
     return 2;
 }
 
-std::string Text(const char* field) { return tal::platform::ToUtf8(ServiceCodePage(), std::string(field, strnlen(field, 260))); }
-
-void Print(const EntryQueueMap& table) {
+// The records' texts as UTF-8, from the code page they are in.
+void Print(const EntryQueueMap& table, int codePage) {
+    auto text = [&](const char* field) {
+        return tal::platform::ToUtf8(tal::TableCodePage(codePage),
+                                     std::string(field, strnlen(field, EntryQueueInfo::kTextBytes)));
+    };
     for (const auto& [key, r] : table) {
-        std::printf("%u|%s|%s|%d|%d|%u|%u|%u|%u|%u|%d|%d|%s|%s|%s|%s|%s\n", key, Text(r->name).c_str(),
-                    Text(r->displayName).c_str(), r->teamSize, r->opponentSize, r->extra1, r->extra2, r->extra3,
-                    r->extra4, r->levelRule, r->baseLevel, r->baseLevelMax, Text(r->winReward).c_str(),
-                    Text(r->drawReward).c_str(), Text(r->lossReward).c_str(), Text(r->objective).c_str(),
-                    Text(r->imageFile).c_str());
+        std::printf("%u|%s|%s|%d|%d|%u|%u|%u|%u|%u|%d|%d|%s|%s|%s|%s|%s\n", key, text(r->name).c_str(),
+                    text(r->displayName).c_str(), r->teamSize, r->opponentSize, r->extra1, r->extra2, r->extra3,
+                    r->extra4, r->levelRule, r->baseLevel, r->baseLevelMax, text(r->winReward).c_str(),
+                    text(r->drawReward).c_str(), text(r->lossReward).c_str(), text(r->objective).c_str(),
+                    text(r->imageFile).c_str());
     }
     std::fflush(stdout);  // ahead of any complaint on standard error
 }
@@ -66,7 +69,7 @@ int PrintFile(const std::string& path) {
             return 1;
         }
         const bool whole = tal::ReadEntryQueueBex(bytes, table);
-        Print(table);
+        Print(table, 0);
         if (!whole) std::fprintf(stderr, "%s: cut short\n", path.c_str());
         return whole ? 0 : 1;
     }
@@ -88,8 +91,9 @@ int PrintFile(const std::string& path) {
             std::fprintf(stderr, "%s: no sheet\n", path.c_str());
             return 1;
         }
-        tal::ReadEntryQueueSheet(*sheet, table);
-        Print(table);
+        // The workbook's texts stay whole: UTF-8 holds every one of them.
+        tal::ReadEntryQueueSheet(*sheet, table, tal::platform::kUtf8CodePage);
+        Print(table, tal::platform::kUtf8CodePage);
         return 0;
     }
     return Usage();
@@ -102,6 +106,8 @@ int Save(const std::string& from, const std::string& folder) {
         return 1;
     }
     CTableMng table;
+    // What a workbook held is written back as it was read.
+    table.SetWorkbookCodePage(tal::platform::kUtf8CodePage);
     const bool loaded = from == "bex" ? table.ReloadFromBex() : table.ReloadFromXls();
     const bool saved = loaded && table.Save();
     if (saved)

@@ -14,6 +14,8 @@ mini_stream.xls         a workbook small enough for the mini stream
 large_sst.xls           shared strings across CONTINUE records, two sheets
 entryqueue_latin.xls    texts xlwt keeps in the 8-bit form (every character
                         below U+0100), under sheets named in that form and wide
+entryqueue_unicode.xls  texts the client's home code page cannot hold, beside
+                        ones it can, and one longer than a field in UTF-8
 """
 import os
 import struct
@@ -47,6 +49,16 @@ SAMPLES = [
 LATIN = [
     [301, u"Stra\u00dfe", u"25\u00b0C", 2, 2, 0, 0, 0, 0, 0, 1, 99,
      u"\u00b15 levels", u"Caf\u00e9 Arena", "plain", u"\u00e9" * 300, "bf_latin.bmp"],
+]
+
+# Texts of many scripts: accents, Vietnamese, Arabic, a character past
+# U+FFFF, Korean beside accents, and 100 three-byte characters (300 bytes of
+# UTF-8, past the 259 a field holds).
+UNICODE = [
+    [401, u"\u00e9t\u00e9 \u00e0 \u00e7a", u"Ti\u1ebfng Vi\u1ec7t Arena", 3, 3, 0, 0, 0, 0, 1, 10, 0,
+     u"\U0001F3F0 x2", u"\u0645\u0631\u062d\u0628\u0627", u"\uc7bf\ube5b \u00e9t\u00e9", u"\u1ebf" * 100,
+     u"bf_\u00e9t\u00e9.bmp"],
+    [402, "Caf\u00e9 Arena", "plain", 2, 2, 0, 0, 0, 0, 0, 1, 99, "a", "b", "c", "d", "e"],
 ]
 
 # Rows 3 on. None leaves the cell out (xlwt has no empty text).
@@ -149,6 +161,7 @@ def main():
                        ("entryqueue_cases.xls", lambda: entry_queue(CASES)),
                        ("entryqueue_headers.xls", lambda: entry_queue([])),
                        ("entryqueue_latin.xls", latin_text),
+                       ("entryqueue_unicode.xls", lambda: entry_queue(UNICODE)),
                        ("large_sst.xls", large_sst)]:
         path = os.path.join(out, name)
         make().save(path)

@@ -24,7 +24,12 @@ public:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("partyroutes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "tokens");
-        for (int aid = 1; aid <= 13; ++aid) std::ofstream(dir_ / "tokens" / std::to_string(aid)) << TokenOf(aid);
+        for (int aid = 1; aid <= 13; ++aid) {
+            std::ofstream(dir_ / "tokens" / std::to_string(aid)) << TokenOf(aid);
+            // What the practice server writes once the character is on the map: only then may it post.
+            std::ofstream(dir_ / "tokens" / (std::to_string(aid) + ".facts"))
+                << "name " << (aid == 1 ? "Mirelda" : "Brannoc") << "\nguild 0 0\nparty " << aid << "\n";
+        }
         Restart();
     }
     void TearDown() override {

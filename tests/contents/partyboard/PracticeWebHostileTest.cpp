@@ -1,19 +1,26 @@
 // The practice web service against clients that attack it on 127.0.0.1:
 // bodies it must not keep, disk it must not fill, slow connections that must
 // not stop it, concurrent saves that must not lose each other, and token
-// holders who must not change other accounts' recruitments or emblems.
+// holders who must not change other accounts' recruitments or emblems, nor
+// take the boards others need.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 #include <json/reader.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PracticeWeb.h"
@@ -25,6 +32,52 @@ using tal::practiceweb::PracticeWeb;
 namespace pf = tal::platform;
 
 std::string HostileTokenOf(int aid) { return std::string(15, 't') + static_cast<char>('a' + aid % 26); }
+
+// A connection the test writes by hand.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : socket_(pf::SystemSockets().OpenTcp()) {
+        EXPECT_NE(socket_, pf::kNoSocket);
+        pf::SystemSockets().Connect(socket_, 0x7F000001, static_cast<uint16_t>(port));
+    }
+    ~RawConnection() { pf::SystemSockets().Close(socket_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Send(const std::string& bytes) {
+        return pf::SystemSockets().Send(socket_, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        static_cast<int32_t>(bytes.size())).status == pf::SocketStatus::Ok;
+    }
+    // The first bytes that come within `ms` (empty: none came, or the service closed the connection).
+    std::string Read(int ms) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!closed_ && got.empty() && std::chrono::steady_clock::now() < until) {
+            pf::PollItem item;
+            item.socket = socket_;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pf::PollSockets(std::span<pf::PollItem>(&item, 1), static_cast<int>(std::max<int64_t>(left.count(), 0)));
+            if (!item.readable) continue;
+            uint8_t buffer[4096];
+            const pf::SocketIo io = pf::SystemSockets().Recv(socket_, buffer, sizeof buffer);
+            if (io.status != pf::SocketStatus::Ok || io.count == 0) closed_ = true;
+            else got.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(io.count));
+        }
+        return got;
+    }
+    bool Closed() const { return closed_; }
+
+private:
+    pf::SocketHandle socket_;
+    bool closed_ = false;
+};
+
+// A post's head as a client writes it, for a body of `length` bytes.
+std::string PostHead(const std::string& path, size_t length, const std::string& more = {}) {
+    return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(length) + "\r\n" + more + "\r\n";
+}
 
 class PracticeWebHostileTest : public ::testing::Test {
 public:
@@ -48,9 +101,11 @@ public:
         std::ofstream(dir_ / "tokens" / (std::to_string(aid) + ".facts"))
             << "name " << name << "\nguild " << guild << " " << (master ? 1 : 0) << "\nparty " << party << "\n";
     }
-    void Start(bool record = true) {
+    void Start(bool record = true, const std::function<void(tal::practiceweb::Options&)>& adjust = {}) {
         tal::practiceweb::Options options{dir_ / "data", dir_ / "tokens", {}, 0};
         options.recordRequests = record;
+        if (adjust) adjust(options);
+        web_.reset();
         web_ = std::make_unique<PracticeWeb>(options);
         tal::practiceweb::AddAllRoutes(*web_);
         ASSERT_GT(web_->Start(), 0);
@@ -72,6 +127,14 @@ public:
         Json::Value root;
         Json::Reader().parse(body, root);
         return root;
+    }
+    size_t FilesIn(const std::string& folder) const {
+        std::error_code ec;
+        size_t n = 0;
+        for (std::filesystem::directory_iterator it(dir_ / "data" / folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            ++n;
+        return n;
     }
 
     std::filesystem::path dir_;
@@ -119,9 +182,13 @@ TEST_F(PracticeWebHostileTest, AnAccountsFilesAreBounded) {
     auto again = Identity(1, "World 0");
     again.push_back({"data", document});
     EXPECT_EQ(Post("/account/save", again).first, 200);
-    auto big = Identity(1, "World 1");
-    big.push_back({"data", R"({"data":{"blob":")" + std::string(2u << 20, 'z') + R"("}})"});
-    EXPECT_EQ(Post("/account/save", big).first, 400);
+    // A document over its size is refused; a post longer than the route
+    // takes is refused before any of it is kept.
+    for (const auto& [size, status] : {std::pair{(1u << 20) + 64, 400}, std::pair{2u << 20, 413}}) {
+        auto big = Identity(1, "World 1");
+        big.push_back({"data", R"({"data":{"blob":")" + std::string(size, 'z') + R"("}})"});
+        EXPECT_EQ(Post("/account/save", big).first, status) << size;
+    }
 }
 
 // Saves of different sections at once all stand; uploads at once get
@@ -170,6 +237,139 @@ TEST_F(PracticeWebHostileTest, SlowClientsDoNotStopTheService) {
     for (pf::SocketHandle s : slow) pf::SystemSockets().Close(s);
 }
 
+// However many connections of one address stall while they are read, they
+// hold only a few workers: a normal request is answered at once. (Each
+// stalls in its body once the service has taken its head, which the answer
+// to its "Expect" shows.)
+TEST_F(PracticeWebHostileTest, AnyNumberOfStalledRequestsLeavesTheWorkersFree) {
+    Start();
+    for (const int stalled : {64, 100}) {
+        SCOPED_TRACE(stalled);
+        std::vector<std::unique_ptr<RawConnection>> slow;
+        for (int i = 0; i < stalled; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(web_->Port()));
+            ASSERT_TRUE(slow.back()->Send(PostHead("/account/load", 4096, "Expect: 100-continue\r\n") + "zz"));
+            const std::string answer = slow.back()->Read(2000);
+            ASSERT_TRUE(answer.rfind("HTTP/1.1 100", 0) == 0 || slow.back()->Closed()) << i;
+        }
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(Post("/account/load", Identity(1)).first, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    }
+}
+
+// A request trickled a line or a byte at a time, each well inside the wait
+// for one read, is closed once its head (or the whole request) is late.
+TEST_F(PracticeWebHostileTest, ARequestTrickledPastItsDeadlineIsClosed) {
+    Start(true, [](tal::practiceweb::Options& o) {
+        o.limits.head = std::chrono::milliseconds(300);
+        o.limits.whole = std::chrono::milliseconds(600);
+    });
+    const struct {
+        const char* what;
+        std::string start, drop;
+    } cases[] = {{"head", "POST /account/load HTTP/1.1\r\n", "X-Slow: 1\r\n"},
+                 {"body", PostHead("/account/load", 4096), "z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection slow(web_->Port());
+        ASSERT_TRUE(slow.Send(c.start));
+        const auto before = std::chrono::steady_clock::now();
+        while (!slow.Closed() && std::chrono::steady_clock::now() - before < std::chrono::seconds(3)) {
+            slow.Send(c.drop);
+            slow.Read(50);
+        }
+        EXPECT_TRUE(slow.Closed());
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+    }
+}
+
+// A body longer than its path takes is refused before any of it is kept: a
+// client that asks first is told before it sends it; and the bodies all
+// requests keep at once are bounded, past which a request is answered busy.
+TEST_F(PracticeWebHostileTest, BodiesAreRefusedBeforeTheyAreKept) {
+    Start(true, [](tal::practiceweb::Options& o) { o.maxBodiesKept = 1u << 20; });
+    {
+        RawConnection asks(web_->Port());
+        ASSERT_TRUE(asks.Send(PostHead("/emblem/upload", 7u << 20, "Expect: 100-continue\r\n")));
+        EXPECT_EQ(asks.Read(1000).substr(0, 12), "HTTP/1.1 413");
+    }
+    EXPECT_EQ(Post("/no/such/path", {{"blob", std::string(2u << 20, 'x')}}).first, 413);
+    EXPECT_EQ(Post("/no/such/path", {{"blob", std::string(64u << 10, 'x')}}).first, 404);
+
+    // One upload of 900 KiB held short of its end keeps most of the bodies' room.
+    const std::string held(900u << 10, 'h');
+    RawConnection first(web_->Port());
+    ASSERT_TRUE(first.Send(PostHead("/twitter/upload", held.size()) + held.substr(0, held.size() - 1)));
+    int answer = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (answer != 503 && std::chrono::steady_clock::now() < until)
+        answer = Post("/twitter/upload", {{"image", std::string(300u << 10, 'i')}}).first;
+    EXPECT_EQ(answer, 503);
+    ASSERT_TRUE(first.Send(held.substr(held.size() - 1)));
+    EXPECT_EQ(first.Read(2000).substr(0, 12), "HTTP/1.1 403") << "no token: read whole, then refused";
+    EXPECT_EQ(Post("/twitter/upload", {{"image", std::string(300u << 10, 'i')}}).first, 403) << "room again";
+}
+
+// Reading a world nobody posted to makes no board; a post makes one, and
+// the least recently used board gives way (each is in its file); worlds on
+// disk are bounded.
+TEST_F(PracticeWebHostileTest, BoardsComeOnlyFromPostsAndTheLeastUsedGivesWay) {
+    Start();
+    auto add = [&](int aid, const std::string& world) {
+        auto fields = Identity(aid, world);
+        fields.insert(fields.end(), {{"GID", "5"}, {"CharName", "Brannoc"}, {"Memo", "real"}});
+        return Parse(Post("/party/add", fields).second)["Result"].asInt();
+    };
+    auto listed = [&](int aid, const std::string& world) {
+        return Parse(Post("/party/list", Identity(aid, world)).second)["data"].size();
+    };
+    ASSERT_EQ(add(2, "Frostmere"), 1);
+    Start();  // a restart: the board is in its file only
+    for (int i = 0; i < 40; ++i)
+        for (const char* path : {"/party/list", "/party/search", "/party/get"})
+            ASSERT_EQ(Post(path, Identity(1, "Invented " + std::to_string(i))).first, 200) << path << i;
+    EXPECT_EQ(FilesIn("party"), 1u);
+    EXPECT_EQ(listed(2, "Frostmere"), 1u);
+    EXPECT_EQ(Parse(Post("/party/get", Identity(2)).second)["data"]["Memo"].asString(), "real");
+
+    // More worlds than boards in memory: each still answers its records.
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(add(2, "Posted " + std::to_string(i)), 1) << i;
+    EXPECT_EQ(listed(2, "Posted 0"), 1u);
+    EXPECT_EQ(listed(2, "Frostmere"), 1u);
+    EXPECT_EQ(add(2, "Frostmere"), 1);
+    int made = 0;
+    while (made < 100 && add(2, "More " + std::to_string(made)) == 1) ++made;
+    EXPECT_EQ(FilesIn("party"), 64u);
+    EXPECT_EQ(add(2, "Frostmere"), 1) << "a world on disk still takes posts";
+}
+
+// A guild is one number however it is written, and keeps its emblem in a
+// few worlds only.
+TEST_F(PracticeWebHostileTest, AGuildsEmblemIsOneFileInAFewWorlds) {
+    Start();
+    auto upload = [&](const char* guild, const std::string& world) {
+        auto fields = Identity(1, world);
+        fields.insert(fields.end(), {{"GDID", guild}, {"ImgType", "GIF"}, {"Img", std::string("GIF89a-") + guild}});
+        return Post("/emblem/upload", fields);
+    };
+    int version = 0;
+    for (const char* spelling : {"7001", "07001", "007001"}) {
+        const auto [status, body] = upload(spelling, "Frostmere");
+        ASSERT_EQ(status, 200) << spelling;
+        EXPECT_EQ(Parse(body)["version"].asInt(), ++version) << spelling;
+    }
+    EXPECT_EQ(FilesIn("emblem"), 1u);
+    auto download = Identity(2);
+    download.insert(download.end(), {{"GDID", "0007001"}, {"Version", "3"}});
+    EXPECT_EQ(Post("/emblem/download", download).second, "GIF89a-007001");
+    for (int world = 1; world < 4; ++world)
+        EXPECT_EQ(upload("7001", "World " + std::to_string(world)).first, 200) << world;
+    EXPECT_EQ(upload("7001", "World 4").first, 413);
+    EXPECT_EQ(upload("07001", "World 2").first, 200) << "a world it keeps still takes uploads";
+    EXPECT_EQ(FilesIn("emblem"), 4u);
+}
+
 // A token holder changes only what is its own: the recruitment goes only to
 // a member of its party under that member's name, never over another's; an
 // emblem only for the guild it masters.
@@ -182,6 +382,8 @@ TEST_F(PracticeWebHostileTest, ATokenHolderChangesOnlyItsOwn) {
     };
     auto get = [&](int aid) { return Parse(Post("/party/get", Identity(aid)).second)["data"]; };
     EXPECT_EQ(add(3, "Mallory", "scam-memo"), 2) << "not the caller's character";
+    EXPECT_EQ(add(4, "Brannoc", "forged-memo"), 3) << "no character on the map: no name to post under";
+    EXPECT_TRUE(get(4).isNull());
     ASSERT_EQ(add(3, "Osric", "scam-memo"), 1);
     ASSERT_EQ(add(2, "Brannoc", "honest-memo"), 1);
     ASSERT_EQ(add(1, "Mirelda", "lead-memo"), 1);

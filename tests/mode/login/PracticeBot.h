@@ -91,19 +91,23 @@ public:
     }
 
     // Steps the server (and `also`) until a packet of the id arrives; others
-    // are skipped. False when the server closes first, or after 10 s or
-    // maxSteps steps (0: only what has come already).
+    // are skipped (kept in `skipped`, when given). False when the server
+    // closes first, or after 10 s or maxSteps steps (0: only what has come
+    // already).
     bool Take(std::vector<uint8_t>& packet, uint16_t id, const std::function<void()>& also = {}) {
         return TakeAny(packet, {id}, also);
     }
     bool TakeAny(std::vector<uint8_t>& packet, std::initializer_list<uint16_t> ids, const std::function<void()>& also = {},
-                 int maxSteps = 1 << 30) {
+                 int maxSteps = 1 << 30, std::vector<std::vector<uint8_t>>* skipped = nullptr) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int step = 0;; ++step) {
             Pump();
-            while (Frame(packet))
+            while (Frame(packet)) {
+                const uint16_t got = static_cast<uint16_t>(packet[0] | (packet[1] << 8));
                 for (uint16_t id : ids)
-                    if ((packet[0] | (packet[1] << 8)) == id) return true;
+                    if (got == id) return true;
+                if (skipped) skipped->push_back(packet);
+            }
             if (closed_ || step >= maxSteps || std::chrono::steady_clock::now() > until) return false;
             server_.Step(1);
             if (also) also();

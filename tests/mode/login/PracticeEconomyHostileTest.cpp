@@ -1,9 +1,11 @@
 // The practice server's economy against players who try to get something for
 // nothing: trades on goods moved away, mail that fills or outlives a box,
-// a bag refilled at each login, a keeper's stock bought twice over. Each
+// a bag refilled at each login, a keeper's stock bought twice over, a stall
+// re-priced under its buyer, the trading partner's goods taken for all. Each
 // player speaks the protocol through its own connection on 127.0.0.1.
 #include "LoginTestSupport.h"
 #include "PracticeBot.h"
+#include "PracticeTradeBot.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tal::test::PracticeBot;
@@ -27,6 +30,8 @@ constexpr uint16_t kBankDepositReply = 0x09A8;
 constexpr uint16_t kMailSent = 0x09ED, kMailList = 0x0AC2, kMailWriteOpened = 0x0A12, kMoneyTaken = 0x09F2;
 constexpr uint16_t kParaList = 0x0AA9, kParaResult = 0x0AAB;
 constexpr uint16_t kAttendanceResult = 0x0AF0;
+constexpr uint16_t kStallOpen = 0x01B2, kStallLook = 0x0130, kStallList = 0x0800, kStallBuy = 0x0801,
+                   kStallRefused = 0x0135;
 constexpr uint32_t kTonic = 11701;
 constexpr uint32_t kParaKeeper = 30006;
 
@@ -334,6 +339,83 @@ std::optional<uint32_t> TonicStock(PracticeBot& bot) {
         if (item == kTonic) return stock;
     }
     return std::nullopt;
+}
+
+// A stall opened at one price and opened again at another lists its wares
+// anew: a purchase naming the list the buyer saw is refused, and the buyer
+// pays only the price of a list it was shown.
+TEST(PracticeEconomyHostile, AStallRePricedAfterTheBuyerLookedSellsNothingAtTheNewPrice) {
+    PracticeFixture f;
+    Player seller(f, "wayfarer", "Ressa Vale"), buyer(f, "brackenwold", "Odo Fennick");
+    ASSERT_TRUE(seller.Enter());
+    ASSERT_TRUE(buyer.Enter());
+    constexpr int16_t kCartTonics = 2;  // the cart's own stack of tonics
+    auto open = [&](int32_t price) {
+        seller.bot.Send(Packet(kStallOpen, [&](tal::ByteWriter& w) {
+            w.U16(85 + 8);
+            w.FixedString("Tonics by the gate", 80);
+            w.U8(1);
+            w.I16(kCartTonics), w.U16(5), w.I32(price);
+        }));
+    };
+    // The list the buyer is shown now: its shop id and its one price.
+    auto look = [&]() -> std::pair<uint32_t, int32_t> {
+        buyer.bot.Send(Packet(kStallLook, [&](tal::ByteWriter& w) { w.U32(seller.bot.accept.accountId); }));
+        std::vector<uint8_t> p;
+        if (!buyer.bot.Take(p, kStallList) || p.size() < 16) return {0, 0};
+        tal::ByteReader r(p.data() + 8, 8);
+        const uint32_t shop = r.U32();
+        return {shop, r.I32()};
+    };
+    auto buy = [&](uint32_t shop) {
+        buyer.bot.Send(Packet(kStallBuy, [&](tal::ByteWriter& w) {
+            w.U16(16), w.U32(seller.bot.accept.accountId), w.U32(shop);
+            w.U16(1), w.I16(kCartTonics);
+        }));
+    };
+    open(10);
+    const auto [seen, price] = look();
+    ASSERT_EQ(price, 10);
+    open(4999);
+    buy(seen);
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(buyer.bot.TakeAny(p, {kStallRefused, kMoneyValue}));
+    EXPECT_EQ(p[0] | (p[1] << 8), kStallRefused) << "refused, nothing charged";
+
+    const auto [now, newPrice] = look();
+    EXPECT_NE(now, seen);
+    EXPECT_EQ(newPrice, 4999);
+    buy(now);
+    EXPECT_EQ(Purse(buyer.bot), buyer.purse - 4999) << "the price of the list it bought from";
+}
+
+// The trading partner gives each account from goods of its own: one player
+// who takes all her tonics leaves the next player's share whole.
+TEST(PracticeEconomyHostile, TheTradersGoodsAreEachAccountsOwn) {
+    PracticeFixture f;
+    Player greedy(f, "wayfarer", "Ressa Vale"), next(f, "brackenwold", "Odo Fennick");
+    ASSERT_TRUE(greedy.Enter());
+    ASSERT_TRUE(next.Enter());
+    auto trade = [&](PracticeBot& bot) {  // true when it went through
+        std::vector<uint8_t> p;
+        bot.Send(Packet(0x00E4, [](tal::ByteWriter& w) { w.U32(tal::practice::PracticeTradeBot::kGid); }));
+        if (!bot.Take(p, kTradeAnswered)) return false;
+        bot.Send(Packet(0x00EB));
+        bot.Send(Packet(0x00EF));
+        return bot.TakeAny(p, {kTradeCancelled, kTradeResult}) && (p[0] | (p[1] << 8)) == kTradeResult;
+    };
+    auto tonics = [&](Player& player) {
+        const tal::practice::StoredHoldings* kept = f.server.Store().HoldingsOf(player.CharId());
+        const tal::net::ListItem* held = kept ? Held(kept->bag, kTonic) : nullptr;
+        return held ? held->count : -1;
+    };
+    constexpr int kOffered = tal::practice::PracticeTradeBot::kOfferedCount;
+    for (int i = 0; i < 12 / kOffered + 1; ++i) ASSERT_TRUE(trade(greedy.bot)) << i;
+    ASSERT_TRUE(trade(next.bot));
+    ASSERT_TRUE(greedy.Quit(f.server));
+    ASSERT_TRUE(next.Quit(f.server));
+    EXPECT_EQ(tonics(greedy), 12 + 12) << "all she had for it, no more";
+    EXPECT_EQ(tonics(next), 12 + kOffered) << "its own share";
 }
 
 // One purchase naming a good twice takes from one stock: the two together

@@ -183,37 +183,57 @@ TEST(PracticeServerHostile, HeldGuessesDelayTheNameOnlySoFar) {
     EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20)) << "within 20 s, not behind three waits of 15 s";
 }
 
-// Past its limit of failures a name is not checked at all, the right
-// password included, until the failures are forgotten; the launcher's
-// token still logs the owner in at once.
-TEST(PracticeServerHostile, ANameGuessedTooOftenIsRefusedUnchecked) {
+// Past its limit of failures a name is checked once a minute, and every
+// login between is told to try later, never that its password is wrong:
+// after 25 wrong guesses the owner is in within 61 s. The launcher's token
+// logs the owner in at once, and the failures are forgotten in time.
+TEST(PracticeServerHostile, ANameGuessedTooOftenIsCheckedOnceAMinute) {
     PracticeFixture f;
     tal::test::ManualMillisecondClock clock(3500000);
     ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 20));
-    clock.Advance(20000);
-    PracticeBot owner(f.server);
-    ASSERT_TRUE(owner.AccountStage("wayfarer", "lantern7"));
-    EXPECT_EQ(owner.answer, n::kAccountRefuse);
+    constexpr int kAccepted = 256, kUnanswered = -1;
+    // A login of the name, answered while the clock stands: the refusal's code, or kAccepted.
+    auto login = [&](const std::string& password) {
+        PracticeBot bot(f.server);
+        QueueGuess(f.server, bot, "wayfarer", password);
+        std::vector<uint8_t> p;
+        if (!bot.TakeAny(p, {n::kAccountAccept, n::kAccountRefuse}, {}, 20)) return kUnanswered;
+        return (p[0] | (p[1] << 8)) == n::kAccountAccept ? kAccepted : static_cast<int>(p[2]);
+    };
+    for (int guess = 21; guess <= 25; ++guess) {
+        SCOPED_TRACE(guess);
+        EXPECT_EQ(login("lantern7"), n::kRefuseBusy) << "the owner too, inside the minute";
+        EXPECT_EQ(login("guess"), n::kRefuseBusy);
+        clock.Advance(60000);
+        EXPECT_EQ(login("guess" + std::to_string(guess)), n::kRefuseWrongPassword) << "checked, once";
+        EXPECT_EQ(login("guess"), n::kRefuseBusy);
+    }
     const std::string token = f.server.IssueLaunchToken("wayfarer");
     ASSERT_FALSE(token.empty());
-    ASSERT_TRUE(owner.AccountStage("wayfarer", token));
-    EXPECT_EQ(owner.answer, n::kAccountAccept);
+    EXPECT_EQ(login(token), kAccepted);
+    clock.Advance(60000);
+    EXPECT_EQ(login("lantern7"), kAccepted) << "the owner, a minute after the last guess";
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(f.server, clock, "wayfarer", 20));
     clock.Advance(600001);
-    ASSERT_TRUE(owner.AccountStage("wayfarer", "lantern7"));
-    EXPECT_EQ(owner.answer, n::kAccountAccept);
+    EXPECT_EQ(login("lantern7"), kAccepted) << "the failures forgotten";
+}
+
+// A server with `places` for connections waiting to log in, and two accounts.
+void StartWithPlaces(tal::practice::PracticeServer& server, size_t places) {
+    tal::practice::ServerOptions options;
+    options.maxWaiting = places;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, error)) << error;
+    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
+    ASSERT_TRUE(server.Store().AddAccount("brackenwold", "lantern7", 1));
 }
 
 // A flood of guesses at one name leaves the waiting places to everyone
 // else: another account's owner logs in meanwhile.
 TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
-    tal::practice::ServerOptions options;
-    options.maxWaiting = 8;
-    options.digestRounds = tal::test::kTestDigestRounds;
     tal::practice::PracticeServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, error)) << error;
-    ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
-    ASSERT_TRUE(server.Store().AddAccount("brackenwold", "lantern7", 1));
+    ASSERT_NO_FATAL_FAILURE(StartWithPlaces(server, 8));
     tal::test::ManualMillisecondClock clock(2500000);
     ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 9));
     std::vector<std::unique_ptr<PracticeBot>> flood;
@@ -228,9 +248,40 @@ TEST(PracticeServerHostile, AFloodOfGuessesAtOneNameKeepsNobodyElseOut) {
     server.Stop();
 }
 
-// A crowd of fresh connections pushes out the other fresh ones, not a login
-// waiting for its check; when every waiting one holds a login, a newcomer is
-// refused rather than one of them dropped.
+// A flood of logins at names of no account holds a few places in the
+// queue, the rest told to try later; a player's connection opened amid it
+// has its while to send its login, and the player gets in.
+TEST(PracticeServerHostile, AFloodOfInventedNamesKeepsNoPlayerOut) {
+    tal::practice::PracticeServer server;
+    ASSERT_NO_FATAL_FAILURE(StartWithPlaces(server, 16));
+    tal::test::ManualMillisecondClock clock(2600000);
+    // The address has failed often: the flood's checks wait while the clock stands.
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 12));
+    std::vector<std::unique_ptr<PracticeBot>> flood;
+    auto guess = [&](int i) {
+        flood.push_back(std::make_unique<PracticeBot>(server));
+        QueueGuess(server, *flood.back(), "drifter" + std::to_string(i), "guess");
+    };
+    for (int i = 0; i < 20; ++i) guess(i);
+    PracticeBot player(server);
+    ASSERT_TRUE(player.Open(0));
+    for (int i = 20; i < 60; ++i) guess(i);
+    player.Send(PracticeBot::LoginPacket("brackenwold", "lantern7"));
+    std::vector<uint8_t> p;
+    ASSERT_TRUE(player.TakeAny(p, {n::kAccountAccept, n::kAccountRefuse}, [&] { clock.Advance(250); }, 400));
+    EXPECT_EQ(p[0] | (p[1] << 8), n::kAccountAccept);
+    int busy = 0;
+    for (auto& bot : flood)
+        if (bot->TakeAny(p, {n::kAccountRefuse}, {}, 1) && p[2] == n::kRefuseBusy) ++busy;
+    EXPECT_GE(busy, 50) << "told at once, never checked";
+    flood.clear();
+    server.Stop();
+}
+
+// A crowd of fresh connections pushes out the other fresh ones once they
+// had their while to send a login, never a login waiting for its check;
+// when every waiting one holds a login, a newcomer is refused rather than
+// one of them dropped.
 TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
     tal::practice::ServerOptions options;
     options.maxWaiting = 4;
@@ -240,15 +291,18 @@ TEST(PracticeServerHostile, CrowdingOutSparesLoginsWaitingTheirCheck) {
     ASSERT_TRUE(server.Start(options, error)) << error;
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     tal::test::ManualMillisecondClock clock(2000000);
-    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 3));
+    ASSERT_NO_FATAL_FAILURE(FailGuesses(server, clock, "wayfarer", 7));  // the next waits 4 s
     ASSERT_TRUE(StepUntil(server, [&] { return server.ClientCount() == 0; }));
 
+    // Fresh connections have a while to send their login; past it, newcomers push them out.
+    std::vector<std::unique_ptr<PracticeBot>> fresh = OpenSilent(server, 3);
+    clock.Advance(2000);
     PracticeBot player(server);
     QueueGuess(server, player, "wayfarer", "lantern7");
-    std::vector<std::unique_ptr<PracticeBot>> fresh = OpenSilent(server, 6);
+    for (auto& bot : OpenSilent(server, 3)) fresh.push_back(std::move(bot));
     EXPECT_TRUE(fresh[0]->WaitClosed({}, 20));
     EXPECT_TRUE(fresh[2]->WaitClosed({}, 20));
-    clock.Advance(260);
+    clock.Advance(2010);
     std::vector<uint8_t> p;
     EXPECT_TRUE(player.TakeAny(p, {n::kAccountAccept}, {}, 20));
     fresh.clear();
@@ -368,7 +422,9 @@ TEST(PracticeServerHostile, ConnectionsWithoutALoginAreCappedAndClosed) {
     ASSERT_TRUE(server.Store().AddAccount("wayfarer", "lantern7", 1));
     tal::test::ManualMillisecondClock clock(9000000);
 
-    std::vector<std::unique_ptr<PracticeBot>> idle = OpenSilent(server, 6);
+    std::vector<std::unique_ptr<PracticeBot>> idle = OpenSilent(server, 4);
+    clock.Advance(2000);  // past the while they had to send a login
+    for (auto& bot : OpenSilent(server, 2)) idle.push_back(std::move(bot));
     EXPECT_TRUE(idle[0]->WaitClosed({}, 20));
     EXPECT_TRUE(idle[1]->WaitClosed({}, 20));
     EXPECT_FALSE(idle[5]->WaitClosed({}, 20));
