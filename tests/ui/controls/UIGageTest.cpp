@@ -179,6 +179,35 @@ TEST_F(UIGageTest, ChipBarsOfNegativeValuesStayInsideTheirWidth) {
     CResMgr::GetInstance().UnloadAll();
 }
 
+// A value drawn over a shorter one leaves nothing of it, even where the track
+// picture does not reach: at 0 HP the bar beside a narrow track was left
+// blue, its old maximum under the new text.
+TEST_F(UIGageTest, APlayerBarRedrawnLowerKeepsNothingOfTheHigherValue) {
+    tal::test::TempDir dir{true};
+    const std::string basic = std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/";
+    const auto flat = [](int w, int h, uint32_t argb) {
+        return tal::test::WriteBmp24(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), argb));
+    };
+    CResMgr::GetInstance().UnloadAll();
+    dir.Write(basic + "gze_bg1.bmp", flat(40, 9, 0xFF101010));
+    for (const char* colour : {"red", "blue"}) {
+        dir.Write(basic + "gze" + colour + "_left.bmp", flat(4, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_mid.bmp", flat(1, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_right.bmp", flat(4, 9, 0xFF2020C0));
+    }
+    int32_t cur = 65, max = 65;
+    UIBarGraphPlayer bar;
+    bar.Create(135, 9);
+    bar.SetValuePointers(&cur, &max);
+    bar.OnDraw();
+    ASSERT_EQ(GdiColor(bar, 133, 4), 0xC02020u) << "the full bar's right end";
+    cur = 0;
+    bar.OnDraw();
+    for (int x = 40; x < bar.width; ++x)
+        for (int y = 0; y < bar.height; ++y) ASSERT_NE(GdiColor(bar, x, y), 0xC02020u) << x << "," << y;
+    CResMgr::GetInstance().UnloadAll();
+}
+
 }  // namespace
 
 namespace {
