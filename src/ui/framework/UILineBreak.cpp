@@ -9,7 +9,9 @@
 #include "ui/framework/UIWindow.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tal {
 bool ReadColourNumber(const char* p, const char* end, uint32_t& rgb);
@@ -58,6 +60,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool IsWordByte(char c) { return static_cast<uint8_t>(c) > ' ' && static_cast<uint8_t>(c) < 0x80; }
+
+// The characters of the line being filled, so that a word running over the
+// edge can move to the next line whole.
+struct LineChars {
+    std::vector<size_t> starts;
+    std::vector<int> widths;
+    void Clear() {
+        starts.clear();
+        widths.clear();
+    }
+    // The index of the space before the word the line ends with, when the
+    // word is made of single-byte letters only and something stands before
+    // the space; -1 otherwise.
+    int SpaceBeforeLastWord(const std::string& line) const {
+        for (size_t i = starts.size(); i-- > 0;) {
+            const size_t next = i + 1 < starts.size() ? starts[i + 1] : line.size();
+            if (next - starts[i] != 1) return -1;
+            if (line[starts[i]] == ' ') return i > 0 ? static_cast<int>(i) : -1;
+            if (!IsWordByte(line[starts[i]])) return -1;
+        }
+        return -1;
+    }
+    int Sum(size_t from, size_t to) const {
+        int sum = 0;
+        for (size_t i = from; i < to; ++i) sum += widths[i];
+        return sum;
+    }
+};
+
+}  // namespace
+
 std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::string>& lines, int wrapWidth, int face,
                                            int size, int style) {
     lines.clear();
@@ -66,6 +102,7 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
     const char* p = text;
     const char* end = text + Len(text);
     std::string line;
+    LineChars chars;
     int w = 0;
     bool pending = false;  // a character was appended since the last break
     while (p < end) {
@@ -73,6 +110,7 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
             lines.push_back(std::move(line));
             widths.push_back(w);
             line.clear();
+            chars.Clear();
             w = 0;
             pending = false;
             p += *p == '\n' ? 1 : 2;
@@ -81,11 +119,34 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
         const int n = tal::CharLength(p, static_cast<int>(end - p));
         const int cw = GetTextWidth(p, n, face, size, style != 0, false);
         if (w + cw > wrapWidth) {
-            lines.push_back(std::move(line));
-            widths.push_back(w);
-            line.clear();
-            w = 0;
+            // A word of single-byte letters that the edge would split moves
+            // to the next line whole, when it fits there; the space before it
+            // goes. Other texts break at the character, as they always have.
+            const int space = n == 1 && IsWordByte(*p) ? chars.SpaceBeforeLastWord(line) : -1;
+            const size_t cut = space < 0 ? 0 : static_cast<size_t>(space);
+            const int carried = space < 0 ? 0 : chars.Sum(cut + 1, chars.widths.size());
+            if (space >= 0 && carried + cw <= wrapWidth) {
+                std::string word = line.substr(chars.starts[cut] + 1);
+                lines.push_back(line.substr(0, chars.starts[cut]));
+                widths.push_back(chars.Sum(0, cut));
+                std::vector<int> wordWidths(chars.widths.begin() + static_cast<ptrdiff_t>(cut) + 1, chars.widths.end());
+                chars.Clear();
+                for (size_t i = 0; i < word.size(); ++i) {
+                    chars.starts.push_back(i);
+                    chars.widths.push_back(wordWidths[i]);
+                }
+                line = std::move(word);
+                w = carried;
+            } else {
+                lines.push_back(std::move(line));
+                widths.push_back(w);
+                line.clear();
+                chars.Clear();
+                w = 0;
+            }
         }
+        chars.starts.push_back(line.size());
+        chars.widths.push_back(cw);
         line.append(p, static_cast<size_t>(n));
         w += cw;
         pending = true;

@@ -126,6 +126,11 @@ TEST_F(TextMarkupTest, WrappingAtExactWidths) {
         {"aa\n", 9, {"aa"}, 1},              // no empty last line; widths = lines
         {"a\n\na", 9, {"a", "", "a"}, 2},
         {"", 4, {}, 0},
+        // A word the edge would split moves to the next line whole, without
+        // the space before it; a word longer than a line still breaks.
+        {"aa aa", 4, {"aa", "aa"}, 1},
+        {"aaaaa aa", 4, {"aaaa", "a aa"}, 1},
+        {"a aaaaaa", 4, {"a", "aaaa", "aa"}, 2},
     };
     for (const Case& c : cases) {
         Lines lines;
@@ -143,6 +148,13 @@ TEST_F(TextMarkupTest, WrappingAtExactWidths) {
     const int gw = w.GetTextWidth(ga.c_str(), 2, 0, 12, false, false);
     w.WrapTextToLines((ga + ga + ga).c_str(), lines, gw * 2, 0, 12, 0);
     EXPECT_EQ(lines, (Lines{ga + ga, ga}));
+    // A double-byte character at the edge breaks there, a single-byte word
+    // after it moves whole.
+    w.WrapTextToLines((ga + " " + ga + ga).c_str(), lines, gw * 2, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{ga + " ", ga + ga}));
+    const int space = w.GetTextWidth(" ", 1, 0, 12, false, false);
+    w.WrapTextToLines((ga + " aa").c_str(), lines, gw + space + a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{ga, "aa"}));
 }
 
 TEST_F(TextMarkupTest, ColourWrappingRepeatsTheColourOnTheNextLine) {
