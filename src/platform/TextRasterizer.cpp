@@ -490,12 +490,14 @@ Font* DeviceContext::SelectFont(Font* font) {
 }
 
 uint32_t DeviceContext::SetTextColor(uint32_t colour) {
+    if (colour == kInvalidColour) return kInvalidColour;
     uint32_t previous = textColour_;
     textColour_ = colour & 0xFFFFFF;
     return previous;
 }
 
 uint32_t DeviceContext::SetBkColor(uint32_t colour) {
+    if (colour == kInvalidColour) return kInvalidColour;
     uint32_t previous = bkColour_;
     bkColour_ = colour & 0xFFFFFF;
     return previous;

@@ -114,7 +114,8 @@ public:
     // answers null.
     Font* SelectFont(Font* font);
     Font* SelectedFont() const { return font_; }
-    // Each answers the value before.
+    // Each answers the value before; the invalid colour (-1, "no colour" to
+    // the windows) is refused, answered with itself and changes nothing.
     uint32_t SetTextColor(uint32_t colour);
     uint32_t SetBkColor(uint32_t colour);
     // 0 (nothing changed) for a mode other than the two above.

@@ -317,6 +317,12 @@ TEST(TextRasterizer, ContextSettersAnswerThePreviousValues) {
     EXPECT_EQ(dc.SetTextColor(0x112233), 0u);
     EXPECT_EQ(dc.SetTextColor(0x445566), 0x112233u);
     EXPECT_EQ(dc.SetBkColor(0x010203), 0xFFFFFFu);
+    // The invalid colour is refused: a hint without a colour of its own
+    // draws black, not white on a light field.
+    EXPECT_EQ(dc.SetTextColor(kInvalidColour), kInvalidColour);
+    EXPECT_EQ(dc.SetBkColor(kInvalidColour), kInvalidColour);
+    EXPECT_EQ(dc.SetTextColor(0x000001), 0x445566u);
+    EXPECT_EQ(dc.SetBkColor(0x000002), 0x010203u);
     EXPECT_EQ(dc.SetBkMode(kBkTransparent), kBkOpaque);
     EXPECT_EQ(dc.SetBkMode(7), 0);
     EXPECT_EQ(dc.SetBkMode(kBkOpaque), kBkTransparent);

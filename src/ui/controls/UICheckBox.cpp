@@ -133,7 +133,17 @@ void UICheckBox::OnDraw() {
 
 void UIRadioBtn::SetText(const char* text) {
     label = text ? text : "";
+    // Never lower than the label's text, which is centred in the button.
+    if (const int th = label.empty() ? 0 : GetTextHeight(label.c_str(), 0, 0, labelSize, false, false); th > height)
+        UIWindow::Resize(width, th);
     Invalidate();
+}
+
+bool UIRadioBtn::LabelCut() {
+    if (label.empty()) return false;
+    const std::string& name = state == 0 ? uncheckedBitmap : checkedBitmap;
+    const int bw = name.empty() ? 13 : BitmapWidth(LoadServiceBitmap(name)) + 3;
+    return bw + GetTextWidth(label.c_str(), 0, 0, labelSize, false, false) > width;
 }
 
 void UIRadioBtn::OnLBtnDown(int, int) {
@@ -142,10 +152,12 @@ void UIRadioBtn::OnLBtnDown(int, int) {
 
 void UIRadioBtn::OnMouseHover(int px, int py) {
     OnMouseMove(px, py);
-    if (toolTip.empty()) return;
+    // Without a tool tip of its own, a label the button cuts off shows whole.
+    const std::string& tip = toolTip.empty() && LabelCut() ? label : toolTip;
+    if (tip.empty()) return;
     int sx = 10, sy = -20;
     ToScreen(sx, sy);
-    ShowModeBalloon(toolTip, sx, sy);
+    ShowModeBalloon(tip, sx, sy);
 }
 
 int UIRadioBtn::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {

@@ -62,7 +62,10 @@ public:
 
     UIRadioBtn() { windowId = kDefaultId; }
 
+    // The button grows to the label's height when lower.
     void SetText(const char* text);
+    // True when the label runs past the button's width.
+    bool LabelCut();
 
     void OnDraw() override;
     void OnLBtnDown(int px, int py) override;
