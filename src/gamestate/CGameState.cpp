@@ -284,6 +284,12 @@ void CGameState::CloseLuaMgr() {
 
 void CGameState::ClearStatusBonuses() { m_identity.statusBonus.fill(0); }
 
+void CGameState::ResetMemorialDungeon() {
+    m_memorialDungeon.name.clear();
+    m_memorialDungeon.values = {};
+    m_memorialDungeon.state = 0;
+}
+
 void CGameState::ResetStoreSearch() {
     m_storeSearch.results.clear();
     m_storeSearch.counter1 = 0;

@@ -72,6 +72,8 @@ public:
     void FillStateTable();
     void ClearStatusBonuses();
     void ResetStoreSearch();
+    // The dungeon the memorial window showed is forgotten with the window.
+    void ResetMemorialDungeon();
     void ResetFirstShortcutNames();
 
     // The client tables' loader; true when its last table was read.

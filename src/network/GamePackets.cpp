@@ -84,7 +84,7 @@ const std::vector<uint16_t>& KnownIds() {
         kAccountLogin,   kCharServerLogin, kCharSelect,   kCharMake,     kCharDelete,     kAccountAccept,
         kAccountRefuse,  kCharList,        kCharRefuse,   kCharMade,     kCharMakeRefuse, kCharDeleted,
         kCharDeleteRefuse, kCharChosen,    kMapAccept,    kServerTick,   kActorStand,     kActorWalk,
-        kActorVanish,    kDisconnectNotice, kActorMove,   kOwnMove,      kActorStop,      kChatOther,
+        kActorVanish,    kDisconnectNotice, kActorMove,   kOwnMove,      kActorStop,      kActorAction,    kChatOther,
         kChatOwn,        kMapChange,       kStatusValue,  kRestartRequest, kRestartAnswer, kChatRequest,
         kLoginKeepAlive, kQuitRequest,     kMoveRequest,  kMapLogin,     kGameKeepAlive, kMapLoaded,
         kStatusChange,   kStatusStart};
@@ -635,6 +635,36 @@ bool ReadActorStop(const uint8_t* packet, int length, uint32_t& gid, int& x, int
     gid = r.U32();
     x = r.U16();
     y = r.U16();
+    return r.Ok();
+}
+
+std::vector<uint8_t> BuildActorAction(const ActorAction& a) {
+    ByteWriter w;
+    w.U16(kActorAction);
+    w.U32(a.sourceId);
+    w.U32(a.targetId);
+    w.U32(a.serverTick);
+    w.I32(a.attackMotionMs);
+    w.I32(a.hurtMotionMs);
+    w.I16(a.damage);
+    w.I16(a.hitCount);
+    w.U8(a.type);
+    w.I16(a.secondDamage);
+    return std::move(w.Bytes());
+}
+
+bool ReadActorAction(const uint8_t* packet, int length, ActorAction& a) {
+    ByteReader r;
+    if (!Open(packet, length, kActorAction, r)) return false;
+    a.sourceId = r.U32();
+    a.targetId = r.U32();
+    a.serverTick = r.U32();
+    a.attackMotionMs = r.I32();
+    a.hurtMotionMs = r.I32();
+    a.damage = r.I16();
+    a.hitCount = r.I16();
+    a.type = r.U8();
+    a.secondDamage = r.I16();
     return r.Ok();
 }
 

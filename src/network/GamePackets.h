@@ -41,6 +41,7 @@ inline constexpr uint16_t kDisconnectNotice = 0x0081;    // 3
 inline constexpr uint16_t kActorMove = 0x0086;           // 16
 inline constexpr uint16_t kOwnMove = 0x0087;             // 12
 inline constexpr uint16_t kActorStop = 0x0088;           // 10
+inline constexpr uint16_t kActorAction = 0x008A;         // 29
 inline constexpr uint16_t kChatOther = 0x008D;           // 8+
 inline constexpr uint16_t kChatOwn = 0x008E;             // 4+
 inline constexpr uint16_t kMapChange = 0x0091;           // 22
@@ -263,6 +264,23 @@ bool ReadActorMove(const uint8_t* packet, int length, ActorMove& move);
 
 std::vector<uint8_t> BuildActorStop(uint32_t gid, int x, int y);
 bool ReadActorStop(const uint8_t* packet, int length, uint32_t& gid, int& x, int& y);
+
+// One actor's action on another: an attack with its damage (type 0 one
+// blow, 8 several), or a posture (1 pick up, 2 sit, 3 stand). The motion
+// times are in ms; the hurt time 288 is a flinch of normal speed.
+struct ActorAction {
+    uint32_t sourceId = 0;
+    uint32_t targetId = 0;
+    uint32_t serverTick = 0;
+    int32_t attackMotionMs = 0;
+    int32_t hurtMotionMs = 0;
+    int16_t damage = 0;
+    int16_t hitCount = 1;
+    uint8_t type = 0;
+    int16_t secondDamage = 0;  // an off-hand blow; 0: none
+};
+std::vector<uint8_t> BuildActorAction(const ActorAction& action);
+bool ReadActorAction(const uint8_t* packet, int length, ActorAction& action);
 
 // Why an actor left sight: 0 out of sight, 1 died, 2 logged out, 3 teleported.
 std::vector<uint8_t> BuildActorVanish(uint32_t gid, uint8_t reason);

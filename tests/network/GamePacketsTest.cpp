@@ -113,6 +113,13 @@ std::vector<Case> Cases() {
          [](const uint8_t* p, int n) { ActorMove m; return ReadActorMove(p, n, m) && m.serverTick == 500; }},
         {"actor stop", BuildActorStop(9001, 7, 8),
          [](const uint8_t* p, int n) { uint32_t g; int x, y; return ReadActorStop(p, n, g, x, y) && y == 8; }},
+        {"actor action", BuildActorAction({2000001, 9001, 500, 480, 288, 7, 1, 0, -3}),
+         [](const uint8_t* p, int n) {
+             ActorAction a;
+             return ReadActorAction(p, n, a) && a.sourceId == 2000001 && a.targetId == 9001 && a.serverTick == 500 &&
+                    a.attackMotionMs == 480 && a.hurtMotionMs == 288 && a.damage == 7 && a.hitCount == 1 &&
+                    a.type == 0 && a.secondDamage == -3;
+         }},
         {"actor vanish", BuildActorVanish(9001, 1),
          [](const uint8_t* p, int n) { uint32_t g; uint8_t r; return ReadActorVanish(p, n, g, r) && r == 1; }},
         {"chat request", BuildChatRequest("hello there"),

@@ -116,6 +116,8 @@ constexpr size_t kItemFieldCount = std::size(kItemFields);
 constexpr size_t kMaxHeldItems = 2000;
 // Far more than the practice set defines; a file listing more is damaged.
 constexpr size_t kMaxKeptAchievements = 256;
+// More than the practice tree holds; a longer list is no store of ours.
+constexpr size_t kMaxKeptSkills = 64;
 constexpr size_t kAchievementFieldCount = 16;
 
 std::vector<long long> ItemNumbers(const tal::net::ListItem& i) {
@@ -275,6 +277,24 @@ bool AccountStore::Load(const std::string& path, std::string& error) {
             for (size_t i = 0; i < 3; ++i) h.spins[i] = static_cast<int32_t>(n[8 + i]);
             continue;
         }
+        if (f.size() == 7 && f[0] == "growth" && numbers(1) && holdings_.count(static_cast<uint32_t>(n[0])) &&
+            n[1] >= 0 && n[1] <= INT32_MAX && n[2] >= 1 && n[2] <= INT32_MAX && n[3] >= 0 && n[4] >= 0 &&
+            n[5] >= 0 && n[5] <= INT32_MAX) {
+            StoredHoldings& h = holdings_[static_cast<uint32_t>(n[0])];
+            h.statusPoints = static_cast<int32_t>(n[1]);
+            h.jobLevel = static_cast<int32_t>(n[2]);
+            h.baseExp = n[3];
+            h.jobExp = n[4];
+            h.skillPoints = static_cast<int32_t>(n[5]);
+            continue;
+        }
+        if (f.size() == 4 && f[0] == "skill" && numbers(1) && holdings_.count(static_cast<uint32_t>(n[0])) &&
+            n[1] > 0 && n[1] <= 0xFFFF && n[2] >= 0 && n[2] <= 0xFFFF) {
+            std::vector<std::pair<uint16_t, uint16_t>>& levels = holdings_[static_cast<uint32_t>(n[0])].skillLevels;
+            if (levels.size() >= kMaxKeptSkills) goto bad;
+            levels.emplace_back(static_cast<uint16_t>(n[1]), static_cast<uint16_t>(n[2]));
+            continue;
+        }
         if (f.size() == 3 + kItemFieldCount && f[0] == "item" && numbers(1) &&
             holdings_.count(static_cast<uint32_t>(n[0])) && n[1] >= 0 && n[1] <= 2) {
             const std::vector<long long> values(n.begin() + 2, n.end());
@@ -357,6 +377,12 @@ bool AccountStore::Save(std::string& error) const {
             << std::min<uint32_t>(h.freeCash, INT32_MAX);
         for (int32_t spins : h.spins) out << '\t' << spins;
         out << '\n';
+        if (h.statusPoints >= 0) {
+            out << "growth\t" << charId << '\t' << h.statusPoints << '\t' << h.jobLevel << '\t' << h.baseExp << '\t'
+                << h.jobExp << '\t' << h.skillPoints << '\n';
+            for (const auto& [skill, level] : h.skillLevels)
+                out << "skill\t" << charId << '\t' << skill << '\t' << level << '\n';
+        }
         int place = 0;
         for (const std::vector<tal::net::ListItem>* items : {&h.bag, &h.storage, &h.cart}) {
             for (const tal::net::ListItem& item : *items) {

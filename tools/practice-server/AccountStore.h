@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tal::practice {
@@ -51,6 +52,15 @@ struct StoredAchievement {
 // and its cash-shop and roulette balances. Nothing of it is made again at a
 // login.
 struct StoredHoldings {
+    // What the character grew to beyond the level and the parameters of its
+    // record: the points to spend, the job level and both experiences, the
+    // skill points and the learned skill levels. statusPoints < 0: nothing
+    // kept yet (a store written before these were).
+    int32_t statusPoints = -1;
+    int32_t jobLevel = 1;
+    int64_t baseExp = 0, jobExp = 0;
+    int32_t skillPoints = 0;
+    std::vector<std::pair<uint16_t, uint16_t>> skillLevels;  // skill id, level
     int32_t money = 0;
     std::vector<tal::net::ListItem> bag, storage, cart;
     int32_t daysChecked = 0;

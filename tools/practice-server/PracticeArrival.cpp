@@ -44,17 +44,7 @@ void PracticeServer::ArriveOnMap(Client& client) {
     client.status.olderForms = client.SpeaksOlderForms();
     for (const std::vector<uint8_t>& value : client.status.EntryPackets()) Queue(client, value);
     // A party of one: the player leads it.
-    PartyListMember self;
-    self.accountId = client.accountId;
-    self.charId = static_cast<uint32_t>(r.charId);
-    self.name = r.name;
-    self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
-    self.role = 0;
-    self.job = static_cast<uint16_t>(r.job);
-    self.baseLevel = static_cast<uint16_t>(r.baseLevel);
-    // The second map speaks the older form, without character ids.
-    Queue(client, client.SpeaksOlderForms() ? tal::practice::BuildOlderPartyList(kPracticePartyName, {self})
-                                            : BuildPartyList(kPracticePartyName, {self}));
+    Queue(client, OwnPartyList(client));
     for (const std::vector<uint8_t>& list : client.items.InventoryLists()) Queue(client, list);
     DeliverOuts(guilds_.Enter({client.accountId, static_cast<uint32_t>(r.charId), r.name, r.job,
                                client.status.baseLevel}));
@@ -317,6 +307,7 @@ void PracticeServer::LeaveMap(Client& client, uint8_t reason) {
     }
     client.ready = false;
     client.statusEndsAt = 0;
+    heldAttacks_.Release(client.accountId);
     ToMap(BuildActorVanish(client.accountId, reason), &client);
     ClosePlacedShopsOf(client);
     SaveHoldings(client);

@@ -159,6 +159,8 @@ bool BuyShopWord(const ChatLine& said) {
 bool LevelUpWord(const ChatLine& said) {
     if (!PracticeStatus::IsLevelUpWord(said.line)) return false;
     for (const std::vector<uint8_t>& rise : said.client.status.LevelUp()) said.server.Queue(said.client, rise);
+    said.server.TellLevel(said.client);
+    said.server.SaveHoldings(said.client);
     return true;
 }
 

@@ -1,13 +1,10 @@
 // The map's own requests, of no family: the arrival once the map is loaded,
-// the clock, walks and attacks, the restart and the quit.
+// the clock, walks and attacks (and their end), the restart and the quit.
 #include "PracticeClient.h"
-#include "PracticeQuests.h"
 #include "PracticeRequests.h"
 
 #include "foundation/ByteWriter.h"
 #include "network/GamePackets.h"
-
-#include <ctime>
 
 namespace tal::practice {
 namespace {
@@ -48,17 +45,16 @@ void MapQuit(PracticeServer& server, PracticeServer::Client& client, const MapRe
 // Nothing in a practice bag revives in place.
 void MapReviveInPlace(PracticeServer&, PracticeServer::Client&, const MapRequest&) {}
 
-// An attack on a monster shows on its gauge and counts for the strike
-// achievement; one that falls counts for the hunt quest.
+// An attack on a monster: the swing, its gauge, its fall; it counts for the
+// strike achievement, and one that falls for the hunt quest.
 void MapAction(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
-    if (r.n < 7 || !client.ready) return;
+    if (r.n < 7 || !client.ready || client.dead) return;
     const uint32_t target = static_cast<uint32_t>(r.p[2] | (r.p[3] << 8) | (r.p[4] << 16) | (uint32_t{r.p[5]} << 24));
-    const uint8_t action = r.p[6];
-    if (action != 0 && action != 7) return;
-    if (const int32_t fell = server.HitMonster(target))
-        for (const std::vector<uint8_t>& count : HuntOnFall(client.marshHunted, fell)) server.Queue(client, count);
-    for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
-        server.Queue(client, update);
+    server.Attack(client, target, r.p[6]);
+}
+
+void MapStopAttack(PracticeServer& server, PracticeServer::Client& client, const MapRequest&) {
+    server.StopAttack(client.accountId);
 }
 
 void MapMove(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
@@ -71,6 +67,7 @@ void MapMove(PracticeServer& server, PracticeServer::Client& client, const MapRe
     // so a client that sees the ground otherwise goes no further.
     if (!server.Walkable(x, y))
         return server.Queue(client, tal::net::BuildActorStop(client.accountId, client.x, client.y));
+    server.StopAttack(client.accountId);  // walking away ends a held attack
     tal::net::OwnMove reply{server.Now(), {client.x, client.y, x, y, 8, 8}};
     server.Queue(client, tal::net::BuildOwnMove(reply));
     server.ToMap(tal::net::BuildActorMove({client.accountId, reply.move, reply.serverTick}), &client);
@@ -98,9 +95,8 @@ void AddMapRequests(RequestTable& table) {
     table.Add(kReviveInPlaceRequest, MapReviveInPlace);
     table.Add(tal::net::kActionRequest, MapAction);
     table.Add(tal::net::kMoveRequest, MapMove);
-    table.Add(
-        {tal::net::kDirectionRequest, tal::net::kPickupRequest, tal::net::kStopAttackRequest, kPrivateAirshipRequest},
-        MapUnanswered);
+    table.Add(tal::net::kStopAttackRequest, MapStopAttack);
+    table.Add({tal::net::kDirectionRequest, tal::net::kPickupRequest, kPrivateAirshipRequest}, MapUnanswered);
 }
 
 }  // namespace tal::practice

@@ -1,11 +1,17 @@
 // The map's monsters and wanderer: their steps when due, a monster's
-// appearance with its gauge, a blow or a skill on one, and the probe.
+// appearance with its gauge, a blow or a skill on one (the held attacks, a
+// fall and the return), and the probe.
 #include "PracticeClient.h"
+#include "PracticeCombat.h"
 #include "PracticeCompanion.h"
+#include "PracticeProgressNotices.h"
+#include "PracticeQuests.h"
 #include "network/AppearancePackets.h"
 #include "network/GamePackets.h"
 #include "network/SkillPackets.h"
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace tal::practice {
@@ -46,19 +52,73 @@ std::vector<uint8_t> PracticeServer::MonsterAppearance(const Actor& monster) con
     return BuildAppearance(a);
 }
 
-int32_t PracticeServer::HitMonster(uint32_t gid) {
-    using namespace tal::net;
-    constexpr uint32_t kDamage = 7;
-    for (Actor& m : monsters_) {
-        if (m.gid != gid) continue;
-        // A practice monster falls and stands up whole at once: its last HP
-        // counts as felled for the hunting quests.
-        const bool fell = m.hp <= kDamage;
-        m.hp = fell ? m.maxHp : m.hp - kDamage;
-        ToMap(BuildHpGauge(m.gid, m.hp, m.maxHp), nullptr);
-        return fell ? m.info.job : 0;
+void PracticeServer::Attack(Client& client, uint32_t target, uint8_t action) {
+    if (action != tal::practice::kAttackOnce && action != tal::practice::kAttackHeld) return;
+    heldAttacks_.Release(client.accountId);
+    const bool hit = HitMonster(client, target, client.status.AttackDamage(), true);
+    if (hit && action == tal::practice::kAttackHeld && std::any_of(monsters_.begin(), monsters_.end(), [&](const Actor& m) {
+            return m.gid == target;
+        }))
+        heldAttacks_.Hold(client.accountId, target, Now());
+    // Every blow asked for counts for the strike achievement.
+    for (const std::vector<uint8_t>& update : client.achievements.Strike(static_cast<int32_t>(std::time(nullptr))))
+        Queue(client, update);
+}
+
+bool PracticeServer::HitMonster(Client& client, uint32_t gid, int damage, bool shown) {
+    auto m = std::find_if(monsters_.begin(), monsters_.end(), [gid](const Actor& a) { return a.gid == gid; });
+    if (m == monsters_.end()) return false;
+    const uint32_t now = Now();
+    if (shown) ToMap(tal::practice::BuildBlow(client.accountId, gid, damage, now), nullptr);
+    const bool fell = tal::practice::TakeBlow(m->hp, damage);
+    ToMap(tal::net::BuildHpGauge(m->gid, m->hp, m->maxHp), nullptr);
+    // A monster under attack stands and takes it.
+    if (static_cast<int32_t>(m->nextMoveAt - (now + tal::practice::kHeldStillMs)) < 0) m->nextMoveAt = now + tal::practice::kHeldStillMs;
+    if (!fell) return true;
+    const Actor felled = *m;
+    monsters_.erase(m);
+    fallen_.push_back(felled);
+    fallen_.back().returnsAt = now + tal::practice::kMonsterReturnMs;
+    heldAttacks_.ReleaseTarget(gid);
+    ToMap(tal::net::BuildActorVanish(gid, 1), nullptr);
+    const tal::practice::FellReward reward = tal::practice::RewardOf(felled.info.level);
+    const int before = client.status.baseLevel;
+    for (const std::vector<uint8_t>& value : client.status.Gain(reward.base, reward.job)) Queue(client, value);
+    Queue(client, tal::practice::BuildGainLine(client.accountId, reward.base, reward.job));
+    if (client.status.baseLevel != before) TellLevel(client);
+    for (const std::vector<uint8_t>& count : tal::practice::HuntOnFall(client.marshHunted, felled.info.job))
+        Queue(client, count);
+    SaveHoldings(client);
+    return true;
+}
+
+void PracticeServer::DealHeldAttacks(uint32_t now) {
+    for (const auto& [attacker, target] : heldAttacks_.Due(now)) {
+        Client* client = OnMapClient(attacker);
+        if (!client || !client->ready || client->dead || !HitMonster(*client, target, client->status.AttackDamage(), true))
+            heldAttacks_.Release(attacker);
     }
-    return 0;
+}
+
+void PracticeServer::ReturnFallen(uint32_t now) {
+    bool returned = false;
+    for (auto it = fallen_.begin(); it != fallen_.end();) {
+        if (static_cast<int32_t>(now - it->returnsAt) < 0) {
+            ++it;
+            continue;
+        }
+        Actor m = *it;
+        it = fallen_.erase(it);
+        m.gid = m.info.gid = tal::practice::ReturnedMonsterId(m.gid, options_.monsterCount);
+        m.hp = m.maxHp;
+        m.returnsAt = 0;
+        m.nextMoveAt = now + 1500;
+        monsters_.push_back(m);
+        ToMap(MonsterAppearance(m), nullptr);
+        returned = true;
+    }
+    if (returned)
+        std::sort(monsters_.begin(), monsters_.end(), [](const Actor& a, const Actor& b) { return a.gid < b.gid; });
 }
 
 void PracticeServer::Probe(Client& client, const Actor* monster) {
@@ -93,6 +153,7 @@ void PracticeServer::UseSkill(Client& client, const std::vector<uint8_t>& packet
     if (notices.empty()) return;
     for (const std::vector<uint8_t>& notice : notices) ToMap(notice, nullptr);
     Queue(client, PracticeSkills::StrikeCooldown());
+    HitMonster(client, target, PracticeSkills::kStrikeDamage, false);
 }
 
 }  // namespace tal::practice

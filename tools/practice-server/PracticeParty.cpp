@@ -1,12 +1,15 @@
 #include "PracticeParty.h"
 
 #include "PracticeClient.h"
+#include "PracticeRecoveryNotices.h"
 #include "PracticeRequests.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
+#include "network/GamePackets.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tal::practice {
 
@@ -117,37 +120,62 @@ std::vector<uint8_t> BuildFriendRemoved(FriendIds other) {
     return w.Bytes();
 }
 
+// ---- The party lists ----
+
+// Every member of a shared party hears the list and the others' HP.
+void PracticeServer::TellParty(uint32_t leader) {
+    std::vector<tal::net::PartyListMember> members;
+    for (auto& c : clients_)
+        if (c->ready && c->partyLeader == leader) {
+            tal::net::PartyListMember m;
+            m.accountId = c->accountId;
+            m.charId = static_cast<uint32_t>(c->character->charId);
+            m.name = c->character->name;
+            m.mapName = (c->mapName.empty() ? options_.mapName : c->mapName) + ".gat";
+            m.role = c->accountId == leader ? 0 : 1;
+            m.job = static_cast<uint16_t>(c->character->job);
+            m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
+            members.push_back(m);
+        }
+    const std::vector<uint8_t> list = tal::net::BuildPartyList(kPracticePartyName, members);
+    TellWebFacts();
+    for (auto& c : clients_)
+        if (c->ready && c->partyLeader == leader) {
+            Queue(*c, list);
+            for (auto& o : clients_)
+                if (o.get() != c.get() && o->ready && o->partyLeader == leader)
+                    Queue(*c, BuildPartyMemberHp(o->accountId, o->character->hp, o->character->maxHp,
+                                                 c->SpeaksOlderForms()));
+        }
+}
+
+std::vector<uint8_t> PracticeServer::OwnPartyList(const Client& client) const {
+    const tal::net::CharacterRecord& r = *client.character;
+    tal::net::PartyListMember self;
+    self.accountId = client.accountId;
+    self.charId = static_cast<uint32_t>(r.charId);
+    self.name = r.name;
+    self.mapName = (client.mapName.empty() ? options_.mapName : client.mapName) + ".gat";
+    self.role = 0;
+    self.job = static_cast<uint16_t>(r.job);
+    self.baseLevel = static_cast<uint16_t>(r.baseLevel);
+    // The second map speaks the older form, without character ids.
+    return client.SpeaksOlderForms() ? BuildOlderPartyList(kPracticePartyName, {self})
+                                     : tal::net::BuildPartyList(kPracticePartyName, {self});
+}
+
+void PracticeServer::TellLevel(Client& client) {
+    if (!client.character) return;
+    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
+    if (client.partyLeader != 0) return TellParty(client.partyLeader);
+    Queue(client, OwnPartyList(client));
+}
+
 // ---- The party's requests of a player on the map ----
 namespace {
 
 void PartyRequest(PracticeServer& server, PracticeServer::Client& client, const MapRequest& r) {
     if (!client.ready) return;
-    // Every member of a shared party hears the list and the others' HP.
-    auto tellParty = [&server](uint32_t leader) {
-        std::vector<tal::net::PartyListMember> members;
-        for (auto& c : server.Clients())
-            if (c->ready && c->partyLeader == leader) {
-                tal::net::PartyListMember m;
-                m.accountId = c->accountId;
-                m.charId = static_cast<uint32_t>(c->character->charId);
-                m.name = c->character->name;
-                m.mapName = (c->mapName.empty() ? server.Options().mapName : c->mapName) + ".gat";
-                m.role = c->accountId == leader ? 0 : 1;
-                m.job = static_cast<uint16_t>(c->character->job);
-                m.baseLevel = static_cast<uint16_t>(c->character->baseLevel);
-                members.push_back(m);
-            }
-        const std::vector<uint8_t> list = tal::net::BuildPartyList(kPracticePartyName, members);
-        server.TellWebFacts();
-        for (auto& c : server.Clients())
-            if (c->ready && c->partyLeader == leader) {
-                server.Queue(*c, list);
-                for (auto& o : server.Clients())
-                    if (o.get() != c.get() && o->ready && o->partyLeader == leader)
-                        server.Queue(*c, BuildPartyMemberHp(o->accountId, o->character->hp, o->character->maxHp,
-                                                            c->SpeaksOlderForms()));
-            }
-    };
     if (r.id == kPartyInviteAnswer) {
         uint32_t partyId = 0;
         bool accepted = false;
@@ -156,7 +184,7 @@ void PartyRequest(PracticeServer& server, PracticeServer::Client& client, const 
             if (host.get() != &client && host->ready && host->accountId == partyId) {
                 if (host->partyLeader == 0) host->partyLeader = host->accountId;
                 client.partyLeader = host->partyLeader;
-                return tellParty(client.partyLeader);
+                return server.TellParty(client.partyLeader);
             }
         return;
     }
@@ -174,7 +202,7 @@ void PartyRequest(PracticeServer& server, PracticeServer::Client& client, const 
                 c->partyLeader = heir;
                 if (c->ready) server.Queue(*c, BuildPartyLeaderChanged(leader, heir));
             }
-        return tellParty(heir);
+        return server.TellParty(heir);
     }
     // Leaving: the rest keep the party, led by the first of them when the leader went.
     client.partyLeader = 0;
@@ -189,7 +217,7 @@ void PartyRequest(PracticeServer& server, PracticeServer::Client& client, const 
     if (next == 0) return;
     for (auto& c : server.Clients())
         if (c->partyLeader == leader) c->partyLeader = next;
-    return tellParty(next);
+    return server.TellParty(next);
 }
 
 // Each player leads a party of one: nobody else hears it.

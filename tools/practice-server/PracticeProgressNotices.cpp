@@ -100,15 +100,19 @@ ScenarioReply TrainCompanions(ScenarioPlayer&, ScenarioMemory& memory, const std
     return reply;
 }
 
-ScenarioReply Gain(ScenarioPlayer& player, ScenarioMemory&, const std::string&) {
+std::vector<uint8_t> BuildGainLine(uint32_t accountId, int32_t base, int32_t job) {
     tal::ByteWriter w;
     w.U16(kGainLine);
-    w.U32(player.accountId);
-    w.I32(120);
-    w.I32(80);
+    w.U32(accountId);
+    w.I32(base);
+    w.I32(job);
     w.U16(kGainKind);
     w.U16(0);
-    return {{w.Bytes()}, {}};
+    return w.Bytes();
+}
+
+ScenarioReply Gain(ScenarioPlayer& player, ScenarioMemory&, const std::string&) {
+    return {{BuildGainLine(player.accountId, 120, 80)}, {}};
 }
 
 ScenarioReply Notice(ScenarioPlayer&, ScenarioMemory&, const std::string& argument) {

@@ -45,6 +45,8 @@ inline constexpr size_t kMostNoticeBytes = 80;
 
 ScenarioReply DisplaySettings(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument);
 ScenarioReply StrikeCooldown(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument);
+// The line of experience gained (base, job) the player's chat shows.
+std::vector<uint8_t> BuildGainLine(uint32_t accountId, int32_t base, int32_t job);
 ScenarioReply Gain(ScenarioPlayer& player, ScenarioMemory&, const std::string&);
 ScenarioReply Notice(ScenarioPlayer& player, ScenarioMemory&, const std::string& argument);
 ScenarioReply SkillChoice(ScenarioPlayer& player, ScenarioMemory&, const std::string&);

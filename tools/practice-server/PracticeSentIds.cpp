@@ -7,6 +7,7 @@ namespace tal::practice {
 const std::vector<SentIdRow>& SentIdTable() {
     static const std::vector<SentIdRow> table = {
     {0x0088, true, "a walk onto a cell the map does not allow"},
+    {0x008A, true, "an attack on a monster: swings, its fall, its return"},
     {0x0091, true, "the gate at 60,60; \"!warp\"; a restart at the save point"},
     {0x0092, true, "\"!hop\", \"!hop warp\": the other map as on another map server"},
     {0x0095, true, "a card asked for on the second map (the older form)"},

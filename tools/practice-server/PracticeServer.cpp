@@ -160,7 +160,7 @@ bool PracticeServer::Start(const ServerOptions& options, std::string& error) {
     monsters_.clear();
     for (int i = 0; i < options.monsterCount; ++i) {
         Actor m;
-        m.gid = 20001 + static_cast<uint32_t>(i);
+        m.gid = tal::practice::kFirstMonsterId + static_cast<uint32_t>(i);
         m.x = 44 + 3 * i;
         m.y = 40 + 2 * i;
         m.info.kind = kKindMonster;
@@ -214,6 +214,8 @@ void PracticeServer::Step(int timeoutMs) {
     // Monsters, logins and closings are due on their own time: never sleep past one.
     auto until = [&](uint32_t due) { timeoutMs = std::min(timeoutMs, Before(now, due) ? static_cast<int>(due - now) : 0); };
     for (const Actor& m : monsters_) until(m.nextMoveAt);
+    for (const Actor& m : fallen_) until(m.returnsAt);
+    if (const std::optional<uint32_t> blow = heldAttacks_.NextAt()) until(*blow);
     until(wanderer_.nextMoveAt);
     until(keeperHeal_.NextAt());
     if (uint32_t wardEnd = 0; skills_.NextExpiry(wardEnd)) until(wardEnd);
@@ -235,6 +237,8 @@ void PracticeServer::Step(int timeoutMs) {
     CheckLogins(now, kChecksPerStep);
     // A keypad answer serves what came behind it, heard after the time above.
     now = Now();
+    DealHeldAttacks(now);
+    ReturnFallen(now);
     MoveMonsters(now);
     if (keeperHeal_.Due(now))
         for (const auto& c : clients_)
@@ -830,8 +834,8 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         client.accountId = login.accountId;
         client.sessionId = login.loginId1;
         client.character = character->record;
-        LoadHoldings(client);
         client.status.Begin(*client.character);
+        LoadHoldings(client);
         if (!handedMap.empty()) {
             client.mapName = handedMap;
             const tal::net::CharacterRecord& record = *client.character;
@@ -869,6 +873,10 @@ void PracticeServer::LoadHoldings(Client& client) {
         client.cashShop.freeCash = held->freeCash;
         client.roulette.balances = held->spins;
         client.achievements.Restore(held->achievements);
+        if (held->statusPoints >= 0) {
+            client.status.Restore({held->statusPoints, held->jobLevel, held->baseExp, held->jobExp});
+            client.skillTree.Restore(held->skillPoints, held->skillLevels);
+        }
         client.boxItemsGiven = true;
         return;
     }
@@ -892,6 +900,22 @@ void PracticeServer::SaveHoldings(Client& client) {
     held.freeCash = client.cashShop.freeCash;
     held.spins = client.roulette.balances;
     held.achievements = client.achievements.Keep();
+    // The level and parameters go into the record the character list shows,
+    // the rest of what the character grew to beside the goods.
+    const tal::practice::PracticeStatus::Kept grown = client.status.Keep();
+    held.statusPoints = grown.points;
+    held.jobLevel = grown.jobLevel;
+    held.baseExp = grown.baseExp;
+    held.jobExp = grown.jobExp;
+    held.skillPoints = client.skillTree.Points();
+    held.skillLevels = client.skillTree.KeptLevels();
+    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
+    for (size_t k = 0; k < client.status.parameters.size(); ++k)
+        client.character->stats[k] = static_cast<uint8_t>(client.status.parameters[k]);
+    if (StoredCharacter* stored = store_.FindCharacter(static_cast<uint32_t>(client.character->charId))) {
+        stored->record.baseLevel = client.character->baseLevel;
+        stored->record.stats = client.character->stats;
+    }
     store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
     SeedBank(client.accountId);
     store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));

@@ -8,6 +8,7 @@
 #include "PracticeBooking.h"
 #include "PracticeSecondPassword.h"
 #include "PracticeChatRooms.h"
+#include "PracticeCombat.h"
 #include "PracticeFriends.h"
 #include "PracticeGuild.h"
 #include "PracticeMail.h"
@@ -132,6 +133,8 @@ public:
         // Monsters: what their appearance carries.
         uint32_t hp = 0, maxHp = 0;
         uint32_t option = 0;
+        // A felled monster: when it stands again.
+        uint32_t returnsAt = 0;
     };
 
     // ---- What the families' request handlers (PracticeRequests.h) use of the map ----
@@ -186,9 +189,25 @@ public:
     void Wander(Actor& actor, uint32_t now);
     // A monster as a version-3 standing appearance, with its gauge.
     std::vector<uint8_t> MonsterAppearance(const Actor& monster) const;
-    // An attack on a monster: its HP drops, and every player sees the gauge.
-    // The class of the monster when the blow felled it, else 0.
-    int32_t HitMonster(uint32_t gid);
+    // A plain attack of the player (0x0437): a blow, and more each interval
+    // while he holds it on.
+    void Attack(Client& client, uint32_t target, uint8_t action);
+    // The player's held attack ends (a stop, a walk, leaving the map).
+    void StopAttack(uint32_t accountId) { heldAttacks_.Release(accountId); }
+    // A blow of the player on a monster: its HP drops and every player sees
+    // the gauge (and the swing with its damage, `shown`). A felled monster
+    // falls for the map and gives the player its experience and hunt counts.
+    // False when no standing monster has the id.
+    bool HitMonster(Client& client, uint32_t gid, int damage, bool shown);
+    // The held attacks whose blow is due, and the felled monsters whose time to stand came.
+    void DealHeldAttacks(uint32_t now);
+    void ReturnFallen(uint32_t now);
+    // A new base level: the record the lists read takes it, and the party hears it.
+    void TellLevel(Client& client);
+    // The party list each member of the shared party led by `leader` gets,
+    // and the list of the party of one a player alone leads.
+    void TellParty(uint32_t leader);
+    std::vector<uint8_t> OwnPartyList(const Client& client) const;
     // A skill request on a monster or a cell, answered to the map.
     void UseSkill(Client& client, const std::vector<uint8_t>& packet);
     // The monster information of a probed monster; null: the one nearest to the player.
@@ -306,6 +325,8 @@ private:
     uint16_t port_ = 0;
     std::vector<std::unique_ptr<Client>> clients_;
     std::vector<Actor> monsters_;
+    std::vector<Actor> fallen_;  // felled, waiting to stand again
+    tal::practice::HeldAttacks heldAttacks_;
     PracticeSkills skills_;
     PracticeBooking booking_;
     PracticeSecondPassword secondPwd_{store_};

@@ -38,6 +38,20 @@ int PracticeSkillTree::LevelOf(uint16_t skillId) const {
     return -1;
 }
 
+PracticeSkillTree::Levels PracticeSkillTree::KeptLevels() const {
+    Levels levels;
+    for (const Row& row : rows_) levels.emplace_back(row.id, row.level);
+    return levels;
+}
+
+void PracticeSkillTree::Restore(int32_t points, const Levels& levels) {
+    constexpr int32_t kMostPoints = 1000;
+    points_ = std::clamp(points, 0, kMostPoints);
+    for (const auto& [id, level] : levels)
+        for (Row& row : rows_)
+            if (row.id == id) row.level = std::min(level, row.maxLevel);
+}
+
 PracticeSkillTree::Packets PracticeSkillTree::Enter() const {
     std::vector<tal::net::ListedSkill> listed;
     for (const Row& row : rows_) {

@@ -5,6 +5,7 @@
 // needs ask for allow. Guild skills (10000 and above) are not its own.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tal::practice {
@@ -28,6 +29,12 @@ public:
 
     int32_t Points() const { return points_; }
     int LevelOf(uint16_t skillId) const;
+
+    // The learned levels by skill id, kept with the character between sessions.
+    using Levels = std::vector<std::pair<uint16_t, uint16_t>>;
+    Levels KeptLevels() const;
+    // Skills the tree does not hold are passed over, levels above a skill's top cut.
+    void Restore(int32_t points, const Levels& levels);
 
 private:
     struct Need {

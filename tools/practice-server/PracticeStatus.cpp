@@ -128,6 +128,30 @@ PracticeStatus::Packets PracticeStatus::Raise(const uint8_t* packet, int length)
     return out;
 }
 
+void PracticeStatus::Restore(const Kept& kept) {
+    constexpr int kMostPoints = 10000;
+    points = std::clamp(kept.points, 0, kMostPoints);
+    jobLevel = std::clamp(kept.jobLevel, 1, kMaxBaseLevel);
+    baseExp = std::clamp<int64_t>(kept.baseExp, 0, BaseNeed() - 1);
+    jobExp = std::clamp<int64_t>(kept.jobExp, 0, JobNeed() - 1);
+}
+
+PracticeStatus::Packets PracticeStatus::Gain(int64_t base, int64_t job) {
+    Packets out;
+    baseExp += std::max<int64_t>(base, 0);
+    while (baseExp >= BaseNeed() && baseLevel < kMaxBaseLevel) {
+        const int64_t over = baseExp - BaseNeed();
+        for (std::vector<uint8_t>& rise : LevelUp()) out.push_back(std::move(rise));
+        baseExp = over;
+    }
+    // At the top level the bar stays full.
+    baseExp = std::min(baseExp, BaseNeed());
+    jobExp = std::min(jobExp + std::max<int64_t>(job, 0), JobNeed());
+    out.push_back(StatusLong(1, baseExp, olderForms));
+    out.push_back(StatusLong(2, jobExp, olderForms));
+    return out;
+}
+
 PracticeStatus::Packets PracticeStatus::LevelUp() {
     if (baseLevel >= kMaxBaseLevel) return {};
     ++baseLevel;

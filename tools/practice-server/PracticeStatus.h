@@ -5,6 +5,7 @@
 // points cover its cost, and raises the base level on the "!levelup" word.
 #include "network/GamePackets.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,23 @@ public:
     // starting over with a larger need; nothing at the highest level.
     Packets LevelUp();
     static bool IsLevelUpWord(const std::string& line);
+    // Experience gained (a felled monster's): the new values, and a level
+    // rise for each need the base experience reaches.
+    Packets Gain(int64_t base, int64_t job);
+    // A plain blow's damage, the attack the status window shows.
+    int AttackDamage() const { return std::max(1, Derived(41)); }
+
+    // What a level and the parameters of the character record do not carry,
+    // kept with the character's holdings between sessions.
+    struct Kept {
+        int points = kStartPoints;
+        int jobLevel = 1;
+        int64_t baseExp = 0;
+        int64_t jobExp = 0;
+    };
+    Kept Keep() const { return {points, jobLevel, baseExp, jobExp}; }
+    // Values a damaged store could hold are brought into range.
+    void Restore(const Kept& kept);
 
     // The cost of raising a parameter from its value by one.
     static int RaiseCost(int value) { return value / 10 + 2; }

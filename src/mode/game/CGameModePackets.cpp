@@ -149,7 +149,8 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
             }
             if (!world || world->GetPlayer() == world->GetActorByAID(gid)) return true;
             if (reason == 1) {
-                if (CGameActor* actor = world->GetActorByAID(gid)) actor->SendMsg(nullptr, 12);
+                // It falls once the blows already on their way have shown.
+                if (CGameActor* actor = world->GetActorByAID(gid)) actor->SendMsg(nullptr, 28);
             } else {
                 world->RemoveActorByAID(gid);
                 actorNames.erase(gid);

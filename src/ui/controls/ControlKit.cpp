@@ -1,5 +1,6 @@
 #include "ui/controls/ControlKit.h"
 
+#include "ui/controls/ChatTextConversion.h"
 #include "ui/controls/ModeBalloonHost.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -9,6 +10,7 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIControlKit.h"
 #include "ui/controls/UIString.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -101,6 +103,11 @@ public:
     float GetBarRatio(UIWindow* bar) override {
         const auto* b = dynamic_cast<UIBarGraph2*>(bar);
         return b ? b->percent : 0;
+    }
+    std::string ShowLinks(const std::string& text) override {
+        std::string shown = ConvertChatText(text);
+        if (const CTagMgr* tags = CTagMgr::GetInstance()) shown = tags->ConvertNaviLink(shown);
+        return shown;
     }
 };
 

@@ -54,6 +54,9 @@ public:
     virtual UIWindow* NewBarGraph(int /*w*/, int /*h*/, uint32_t /*background*/, uint32_t /*fill*/) { return nullptr; }
     virtual void SetBarRatio(UIWindow* /*bar*/, float /*percent*/) {}
     virtual float GetBarRatio(UIWindow* /*bar*/) { return 0; }
+    // A text's links in the form a window shows them: the chat window's
+    // conversion while it exists, then the first navigation link's visible form.
+    virtual std::string ShowLinks(const std::string& text) { return text; }
 };
 
 void SetControlKit(UIControlKit* kit);

@@ -5,6 +5,7 @@
 #include "app/CMode.h"
 #include "script/ServiceText.h"
 #include "ui/framework/TextStep.h"
+#include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
 
@@ -381,6 +382,7 @@ std::string UIWindow::MakeDisplayText(const char* text, int maxWidth, int face, 
     s = StripTipboxTag(s);
     s = StripItemTag(s);
     s = StripInfoTag(s);
+    if (UIControlKit* kit = GetControlKit()) s = kit->ShowLinks(s);
     s = StripQuestTag(s);
     if (GetTextWidth(s.c_str(), static_cast<int>(s.size()), face, size, style != 0, false) <= maxWidth) return s;
     return ShortenWide(*this, s, maxWidth, face, size, style != 0);

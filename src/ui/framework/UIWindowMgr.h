@@ -247,7 +247,8 @@ public:
     // Whether a class was registered for the id (else the factory makes a placeholder).
     static bool HasWindowClass(int id);
     // The pieces above the framework install the clean-up of their stores
-    // that closing a window by its id runs (the roulette's, for id 269).
+    // that closing a window by its id runs after the manager's own (the
+    // roulette's, for id 269).
     using CloseStep = std::function<void()>;
     static void RegisterCloseStep(int id, CloseStep step);
     // The step a window family runs each time the factory opens a window of
@@ -529,6 +530,10 @@ private:
     bool IsListed(const UIWindow* window) const;
     void CommonDelete(int id, bool& result);
     void GenericDelete(int id, bool& result);
+    // The per-id clean-ups of DeleteWindow, a row table (UIWindowMgrCloseRows.cpp).
+    struct CloseRows;
+    using CloseFn = void (*)(UIWindowMgr&, int id, bool& result);
+    void RunCloseRow(int id, bool& result);
     void ModeMessage(int msg, intptr_t a = 0);
     void SaveAndClearCapture();
     // Lists a box made by a modal call and runs it with capture and focus taken away.

@@ -339,6 +339,47 @@ TEST_F(GameModeWorldTest, AStoppedWalkerEndsOnTheStopCell) {
     mode.world = nullptr;
 }
 
+// The player's blow on a monster: the player swings, the monster's hit waits
+// for the blow's moment, and a fall told meanwhile waits for that hit.
+TEST_F(GameModeWorldTest, AnActionQueuesItsBlowAndAFallWaitsForIt) {
+    C3dAttr grid;
+    grid.SetSize(20, 20);
+    CWorld world;
+    world.attr = &grid;
+    GetGameState().m_identity.accountId = 7300;
+    world.CreatePlayer();
+    mode.world = &world;
+    ASSERT_TRUE(tal::test::AppearOnMap(mode, 20001, tal::net::kKindMonster, 1002, 5, 5));
+    CGameActor* monster = world.GetActorByAID(20001);
+    ASSERT_NE(monster, nullptr);
+    auto send = [&](const std::vector<uint8_t>& packet) {
+        return mode.DispatchPacket(packet.data(), static_cast<int>(packet.size()));
+    };
+
+    ASSERT_TRUE(send(tal::net::BuildActorAction({7300, 20001, 900, 480, 288, 7, 1, 0, 0})));
+    EXPECT_EQ(world.GetPlayer()->state, CGameActor::kAttack);
+    ASSERT_EQ(monster->delayedMsgs.size(), 1u);
+    const HitRecord& hit = monster->delayedMsgs.front();
+    EXPECT_EQ(hit.message, 26);
+    EXPECT_EQ(hit.amount, 7);
+    EXPECT_EQ(hit.sourceGid, 7300u);
+    EXPECT_EQ(std::make_pair(hit.cellX, hit.cellY), std::make_pair(-1, -1)) << "no slide to a cell";
+    EXPECT_FLOAT_EQ(hit.hurtFactor, 1.0f);
+
+    ASSERT_TRUE(send(tal::net::BuildActorVanish(20001, 1)));
+    EXPECT_NE(monster->state, CGameActor::kDead) << "still to take the blow";
+    EXPECT_EQ(monster->dieAfterDelayed, 1);
+
+    // An action of someone not in sight changes nothing.
+    ASSERT_TRUE(send(tal::net::BuildActorAction({7399, 20001, 901, 480, 288, 9, 1, 0, 0})));
+    EXPECT_EQ(monster->delayedMsgs.size(), 1u);
+    world.ClearObjects();
+    world.player = nullptr;
+    world.attr = nullptr;
+    mode.world = nullptr;
+    GetGameState().m_identity.accountId = 0;
+}
+
 // More actors than sight holds are refused; the names of actors the world
 // deleted (a corpse gone, a vanish) go with them.
 TEST_F(GameModeWorldTest, ActorsAndTheirNamesStayBounded) {

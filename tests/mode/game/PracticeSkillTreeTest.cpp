@@ -63,4 +63,28 @@ TEST(PracticeSkillTreeTest, PointsAndTheTopLevelEndTheRaises) {
     EXPECT_EQ(second.LevelOf(8), 4);
 }
 
+// The levels a tree keeps give the same tree back; what a damaged store
+// could hold is cut to the tree: unknown skills passed over, levels above a
+// top and points beyond reason brought into range.
+TEST(PracticeSkillTreeTest, KeptLevelsRestoreTheTreeWithinItsBounds) {
+    PracticeSkillTree tree;
+    const Bytes request = Raise(7);
+    ASSERT_FALSE(tree.Raise(request.data(), request.size()).empty());
+    PracticeSkillTree again;
+    again.Restore(tree.Points(), tree.KeptLevels());
+    EXPECT_EQ(again.LevelOf(7), 1);
+    EXPECT_EQ(again.LevelOf(5), 3);
+    EXPECT_EQ(again.Points(), tree.Points());
+    EXPECT_EQ(again.Enter(), tree.Enter());
+
+    PracticeSkillTree damaged;
+    damaged.Restore(-4, {{7, 999}, {4000, 2}, {5, 0}});
+    EXPECT_EQ(damaged.LevelOf(7), 10) << "the skill's top";
+    EXPECT_EQ(damaged.LevelOf(4000), -1);
+    EXPECT_EQ(damaged.LevelOf(5), 0);
+    EXPECT_EQ(damaged.Points(), 0);
+    damaged.Restore(1 << 30, {});
+    EXPECT_LE(damaged.Points(), 1000);
+}
+
 }  // namespace

@@ -155,6 +155,72 @@ TEST(PracticeServer, StoreKeepsAchievementsAndRefusesDamagedOnes) {
     std::filesystem::remove(path);
 }
 
+// What a character grew to (points, job level, experience, skill points and
+// levels) comes back from the file as it went in; a store of an older run has
+// none of it; a damaged growth or skill line refuses the file.
+TEST(PracticeServer, StoreKeepsGrowthAndRefusesDamagedLines) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("practice-growth-" + std::to_string(::getpid()) + ".txt")).string();
+    std::filesystem::remove(path);
+    std::string error;
+    {
+        tal::practice::AccountStore store;
+        ASSERT_TRUE(store.Load(path, error)) << error;
+        tal::practice::StoredHoldings held;
+        held.statusPoints = 51;
+        held.jobLevel = 4;
+        held.baseExp = 130;
+        held.jobExp = 5000000000LL;
+        held.skillPoints = 2;
+        held.skillLevels = {{5, 3}, {7, 1}};
+        store.SetHoldings(150001, held);
+        store.SetHoldings(150002, tal::practice::StoredHoldings{});
+        ASSERT_TRUE(store.Save(error)) << error;
+    }
+    tal::practice::AccountStore again;
+    ASSERT_TRUE(again.Load(path, error)) << error;
+    const tal::practice::StoredHoldings* kept = again.HoldingsOf(150001);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->statusPoints, 51);
+    EXPECT_EQ(kept->jobLevel, 4);
+    EXPECT_EQ(kept->baseExp, 130);
+    EXPECT_EQ(kept->jobExp, 5000000000LL);
+    EXPECT_EQ(kept->skillPoints, 2);
+    EXPECT_EQ(kept->skillLevels, (std::vector<std::pair<uint16_t, uint16_t>>{{5, 3}, {7, 1}}));
+    ASSERT_NE(again.HoldingsOf(150002), nullptr);
+    EXPECT_LT(again.HoldingsOf(150002)->statusPoints, 0) << "nothing grown is kept for it";
+
+    const std::string holdings = "holdings\t150001\t0\t0\t-1\t0\t0\t0\t0\t0\t0\t0\n";
+    const std::string growth = "growth\t150001\t51\t4\t130\t20\t2\n";
+    std::string manySkills;
+    for (int i = 1; i <= 65; ++i) manySkills += "skill\t150001\t" + std::to_string(i) + "\t1\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"before its character's holdings", growth + holdings},
+        {"a field short", holdings + "growth\t150001\t51\t4\t130\t20\n"},
+        {"negative points", holdings + "growth\t150001\t-5\t4\t130\t20\t2\n"},
+        {"job level 0", holdings + "growth\t150001\t51\t0\t130\t20\t2\n"},
+        {"negative experience", holdings + "growth\t150001\t51\t4\t-1\t20\t2\n"},
+        {"skill id 0", holdings + growth + "skill\t150001\t0\t1\n"},
+        {"a level past 16 bits", holdings + growth + "skill\t150001\t5\t65536\n"},
+        {"no number", holdings + growth + "skill\t150001\tx\t1\n"},
+        {"more skills than any tree", holdings + growth + manySkills},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path) << c.text;
+        tal::practice::AccountStore store;
+        EXPECT_FALSE(store.Load(path, error));
+        EXPECT_EQ(store.HoldingsOf(150001), nullptr) << "nothing kept from a refused file";
+    }
+    std::ofstream(path) << holdings + growth + "skill\t150001\t5\t3\n";
+    tal::practice::AccountStore fine;
+    EXPECT_TRUE(fine.Load(path, error)) << error;
+    std::filesystem::remove(path);
+}
+
 // Digests of the first stores (a bare salt, 20,000 rounds) still verify; new
 // ones say their own count. The file is its owner's alone, and temp files a
 // killed server left behind are gone at the next start.

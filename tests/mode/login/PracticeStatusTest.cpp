@@ -102,4 +102,49 @@ TEST(PracticeStatus, TheLevelUpWordRaisesTheBaseLevelUntilTheTop) {
     EXPECT_TRUE(status.LevelUp().empty());
 }
 
+// Experience a fight brings: the new values, a level rise for each need the
+// base experience reaches (the rest carried over), and the bars stop full at
+// the top level.
+TEST(PracticeStatus, GainedExperienceRisesLevelsAndCarriesTheRest) {
+    PracticeStatus status = Fresh(0);
+    ASSERT_EQ(status.baseLevel, 12);
+    const int64_t need = 12 * 120;
+    PracticeStatus::Packets out = status.Gain(need + 13 * 120 + 50, 7);
+    ExpectFramed(out);
+    EXPECT_EQ(status.baseLevel, 14) << "two needs reached";
+    EXPECT_EQ(status.baseExp, 50);
+    EXPECT_EQ(status.jobExp, 7);
+    EXPECT_EQ(status.points, 2 * PracticeStatus::kPointsPerLevel);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(IdOf(out.back()), PracticeStatus::kLongValue);
+
+    status.Gain(-500, -3);
+    EXPECT_EQ(status.baseExp, 50) << "nothing is taken away";
+    status.baseLevel = PracticeStatus::kMaxBaseLevel;
+    status.Gain(1LL << 40, 1LL << 40);
+    EXPECT_EQ(status.baseLevel, PracticeStatus::kMaxBaseLevel);
+    EXPECT_EQ(status.baseExp, PracticeStatus::kMaxBaseLevel * 120LL);
+    EXPECT_EQ(status.jobExp, status.jobLevel * 80LL);
+}
+
+// What the record does not carry comes back as it was kept; damaged values
+// are brought into range.
+TEST(PracticeStatus, KeptValuesComeBackWithinRange) {
+    PracticeStatus status = Fresh(17);
+    status.baseExp = 99;
+    status.jobExp = 12;
+    PracticeStatus again = Fresh(0);
+    again.Restore(status.Keep());
+    EXPECT_EQ(again.points, 17);
+    EXPECT_EQ(again.jobLevel, 4);
+    EXPECT_EQ(again.baseExp, 99);
+    EXPECT_EQ(again.jobExp, 12);
+    again.Restore({-3, 0, -5, 1LL << 50});
+    EXPECT_EQ(again.points, 0);
+    EXPECT_EQ(again.jobLevel, 1);
+    EXPECT_EQ(again.baseExp, 0);
+    EXPECT_LT(again.jobExp, 80) << "below the job level's need";
+    EXPECT_EQ(Fresh(0).AttackDamage(), 9 + 1 + 1) << "strength and a fifth of dexterity and luck";
+}
+
 }  // namespace practice_status_test

@@ -4,6 +4,8 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIString.h"
+#include "ui/controls/ChatTextConversion.h"
+#include "ui/controls/text/CTagMgr.h"
 #include "ui/framework/UIControlKit.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -52,6 +54,25 @@ TEST_F(ControlKitTest, BuildersMakeTheLibrarysControls) {
     EXPECT_EQ(captioned.width, 90) << "the window takes the button's size";
 
     EXPECT_NE(tal::GetBalloonHost().MakeBalloon(), 0) << "the modes' balloon comes with the kit";
+}
+
+// A display text shows its links as the chat window shows them, and the
+// first navigation link in its visible form.
+TEST_F(ControlKitTest, DisplayTextsShowTheirLinks) {
+    ASSERT_TRUE(CTagMgr::CreateInstance());
+    UIFrameWnd frame;
+    frame.Create(200, 20);
+    EXPECT_EQ(frame.MakeDisplayText("<QUEST>Ask</QUEST> at <NAVIL>mossgate9696</NAVIL> now", 1000, 0, 12, 0),
+              "Ask at <mossgate 564,564> now");
+    const int owner = 0;
+    tal::ui::SetChatTextConverter(&owner, [](const std::string& text) { return "[" + text + "]"; });
+    EXPECT_EQ(frame.MakeDisplayText("<URL>Hollow Gate</URL> <NAVIL>mossgate9696</NAVIL>", 1000, 0, 12, 0),
+              "[Hollow Gate <mossgate 564,564>]")
+        << "the chat window's form first, then the link";
+    tal::ui::ClearChatTextConverter(&owner);
+    CTagMgr::DestroyInstance();
+    EXPECT_EQ(frame.MakeDisplayText("<NAVIL>mossgate9696</NAVIL>", 1000, 0, 12, 0), "<NAVIL>mossgate9696</NAVIL>")
+        << "without the tag manager the link stays as it came";
 }
 
 // The character screens lie on their picture window, not on a stand-in frame.

@@ -34,6 +34,7 @@ const PacketTable& GameModePacketTable() {
         AddVendingPacketHandlers(t);
         AddShopPacketHandlers(t);
         AddActorAppearanceHandlers(t);
+        AddActorActionHandlers(t);
         AddItemListHandlers(t);
         AddItemResultHandlers(t);
         AddItemNoticeHandlers(t);

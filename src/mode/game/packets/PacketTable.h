@@ -63,6 +63,7 @@ inline int RecordCount(int length, int header, int recordSize) {
 
 // The handler topics; each lives in its own file of this folder.
 void AddBasicPacketHandlers(PacketTable& table);
+void AddActorActionHandlers(PacketTable& table);
 void AddPartyPacketHandlers(PacketTable& table);
 void AddVendingPacketHandlers(PacketTable& table);
 void AddStoreSearchHandlers(PacketTable& table);

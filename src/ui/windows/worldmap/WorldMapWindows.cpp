@@ -2,6 +2,7 @@
 
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/navigation/CNaviMgr.h"
+#include "ui/windows/navigation/UINavigationV4Wnd.h"
 #include "ui/windows/worldmap/UITaMapWnd.h"
 
 namespace {
@@ -29,10 +30,21 @@ void WorldMapFollowNavigation(unsigned parts) {
     if (parts & (CNaviMgr::kWorldMapClearMarks | CNaviMgr::kWorldMapClearRoute)) map->Invalidate();
 }
 
+// The world map hid the navigation window while its own search controls
+// stood in; closed, it gives the window back.
+void ShowNavigationAgain() {
+    auto* navigation =
+        dynamic_cast<UINavigationV4Wnd*>(UIWindowMgr::GetInstance().GetWindow(UINavigationV4Wnd::kWindowId));
+    if (!navigation) return;
+    CNaviMgr::GetInstance().SetHidden(false);
+    navigation->UpdateLayout();
+}
+
 }  // namespace
 
 void RegisterWorldMapWindows() {
     UIWindowMgr::RegisterWindowClass(UITaMapWnd::kWindowId, [] { return new UITaMapWnd; });
     CNaviMgr::SetWorldMapRefresh(WorldMapFollowNavigation);
     UIWindowMgr::SetWorldViewOverlay(&DrawWorldMapOverlay);
+    UIWindowMgr::RegisterCloseStep(UITaMapWnd::kWindowId, &ShowNavigationAgain);
 }

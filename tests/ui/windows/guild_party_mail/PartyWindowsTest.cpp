@@ -287,6 +287,15 @@ TEST_F(PartyWindowsTest, FriendOptionsStayInTheGameState) {
     EXPECT_EQ(std::make_tuple(window->othersBox->state, window->friendsBox->state, window->soundBox->state),
               std::make_tuple(1, 1, 0))
         << "reopened, the boxes show the kept values";
+
+    // Any other true value reads as a ticked box, and the game state keeps what the box shows.
+    mgr().DeleteWindow(68);
+    MouseFrame(700, 500);
+    options.m_isShowWhisperWnd = 7;
+    options.m_isPlayWhisperOpenSound = -1;
+    ASSERT_NE(mgr().MakeWindow(68), nullptr);
+    EXPECT_EQ(std::make_tuple(options.m_isShowWhisperWnd, options.m_isShowWhisperWnd_Friend, options.m_isPlayWhisperOpenSound),
+              std::make_tuple(1, 1, 1));
 }
 
 class CountingList : public UIMessengerGroupWnd {

@@ -87,20 +87,21 @@ TEST_F(RefineChoiceWindowsTest, RepairAnswersWithTheServersRecordForTheChosenRow
     Gone(UIItemRepairWnd::kWindowId);
 }
 
-TEST_F(RefineChoiceWindowsTest, CancelAndAnEmptyListRefuse) {
+TEST_F(RefineChoiceWindowsTest, CancelRefusesAndAnEmptyListClosesAsItsKindSays) {
     struct Case {
         int windowId;
         int control;
         bool rows;
-        Asked want;
+        std::vector<Asked> want;
     };
     const Case cases[] = {
-        {UIItemRepairWnd::kWindowId, 170, true, {174, -1, {}}},
-        {UIItemRepairWnd::kWindowId, 169, false, {174, -1, {}}},
-        {UIWeaponRefineWnd::kWindowId, 170, true, {182, -1, {}}},
-        {UIWeaponRefineWnd::kWindowId, 169, false, {182, -1, {}}},
-        {UIMakeTargetListWnd::kWindowId, 170, true, {130, 0, {}}},
-        {UIMakeTargetListWnd::kWindowId, 169, false, {130, 0, {}}},
+        {UIItemRepairWnd::kWindowId, 170, true, {{174, -1, {}}}},
+        {UIItemRepairWnd::kWindowId, 169, false, {{174, -1, {}}}},
+        {UIWeaponRefineWnd::kWindowId, 170, true, {{182, -1, {}}}},
+        {UIWeaponRefineWnd::kWindowId, 169, false, {{182, -1, {}}}},
+        {UIMakeTargetListWnd::kWindowId, 170, true, {{130, 0, {}}}},
+        // The make-target list closes without a word.
+        {UIMakeTargetListWnd::kWindowId, 169, false, {}},
     };
     const ItemChoiceRecord record = Record(5, 1201, 0);
     for (const Case& c : cases) {
@@ -111,7 +112,7 @@ TEST_F(RefineChoiceWindowsTest, CancelAndAnEmptyListRefuse) {
                 window->SendMsg(nullptr, 31, c.windowId == UIItemRepairWnd::kWindowId ? reinterpret_cast<intptr_t>(record.data()) : 1201, 5);
             window->SendMsg(nullptr, 6, c.control);
         });
-        EXPECT_EQ(asked, std::vector<Asked>{c.want}) << c.windowId << " " << c.control;
+        EXPECT_EQ(asked, c.want) << c.windowId << " " << c.control;
         Gone(c.windowId);
     }
 }

@@ -7,6 +7,7 @@
 #include "script/CItemInfoMgr.h"
 #include "support/RecordingGameMode.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/ControlKit.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/framework/ItemNameParts.h"
 #include "ui/framework/UITestSupport.h"
@@ -376,6 +377,37 @@ TEST_F(UIItemStoreWndTest, ASavedMaskReopensItsCategoryWindowsAndClosingKeepsIt)
             sent.push_back(msg);
             return 0;
         });
+}
+
+// Escape closes the last window made: a category window goes as its box says.
+TEST_F(UIItemStoreWndTest, EscapeOnACategoryWindowUnticksItsBoxAndClearsItsBit) {
+    // The program's controls, through which the manager unticks a box.
+    tal::ui::InstallControlKit();
+    tal::test::RunInGameMode(
+        [&] {
+            UIItemStoreWnd* storage = OpenStorage();
+            ASSERT_NE(storage, nullptr);
+            storage->categoryBoxes[0]->SetCheck(1);
+            storage->categoryBoxes[7]->SetCheck(1);
+            ASSERT_NE(mgr().GetWindow(146), nullptr);
+            ASSERT_NE(mgr().GetWindow(309), nullptr);
+            ASSERT_EQ(mgr().GetWndInfo("ITEMSTOREWNDINFO").extra[0], 0x81);
+            for (int id : {309, 146}) {
+                mgr().ActivateId(id);
+                mgr().OnKeyDown(tal::platform::VK_ESCAPE, 0, 1);
+                EXPECT_EQ(mgr().GetWindow(id), nullptr) << id;
+            }
+            EXPECT_EQ(storage->categoryBoxes[0]->state, 0);
+            EXPECT_EQ(storage->categoryBoxes[7]->state, 0);
+            EXPECT_EQ(mgr().GetWndInfo("ITEMSTOREWNDINFO").extra[0], 0);
+            EXPECT_NE(mgr().GetWindow(33), nullptr) << "the storage itself stays";
+            mgr().DeleteRemovedWindows();
+            storage->categoryBoxes[0]->SetCheck(1);
+            EXPECT_NE(mgr().GetWindow(146), nullptr) << "one tick opens it again";
+            EXPECT_EQ(mgr().GetWndInfo("ITEMSTOREWNDINFO").extra[0], 0x1);
+        },
+        [](int, intptr_t, intptr_t) { return 0; });
+    tal::ui::UninstallControlKit();
 }
 
 }  // namespace storage_window_test

@@ -6,6 +6,8 @@
 #include "contents/storebackup/CMCStoreInfoBackup.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
+#include "network/CReplayMgr.h"
+#include "support/ReplayRecording.h"
 #include "script/MsgStr.h"
 #include "support/FixtureItemTables.h"
 #include "support/MessageTableText.h"
@@ -55,6 +57,8 @@ TEST(VendingPricesTest, PriceTextsTaxAndTheFlorinLimit) {
 // The game state's window notices, delivered as the game mode delivers them.
 class WindowNotices : public tal::GameStateHost {
 public:
+    int GetServiceType() override { return service; }
+    int service = 0;
     void SendWindowMsg(int id, int msg) override {
         if (UIWindow* w = UIWindowMgr::GetInstance().GetWindow(id)) w->SendMsg(nullptr, msg);
     }
@@ -212,6 +216,8 @@ TEST_F(ShopMakeTest, VendingOkAsksAboutZeroAndOverCapPricesBeforeItOpens) {
         {"1000000001", {173}, {"M2467"}, false},
         {"1000000001", {172}, {"M2467"}, true},
         {"12a", {}, {"M602"}, false},
+        // An emptied price is none at all.
+        {"", {172}, {"M604"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
@@ -234,6 +240,50 @@ TEST_F(ShopMakeTest, VendingOkAsksAboutZeroAndOverCapPricesBeforeItOpens) {
         mgr().DeleteRemovedWindows();
         GetGameState().ClearShopMakeList();
     }
+}
+
+// One service takes an emptied price for no number, as a typed letter is.
+TEST_F(ShopMakeTest, AnEmptiedPriceIsNoNumberForTheServiceThatSaysSo) {
+    notices.service = 2;
+    answers = {172};
+    RunAsGameMode([&] {
+        UIMerchantShopMakeWnd* w = Open(41);
+        ASSERT_NE(w, nullptr);
+        Place(w, Stock(6, 5120, 1), false);
+        w->titleEdit->SetText("Fenwick's forge");
+        w->priceEdits[0]->disabled = 0;
+        w->priceEdits[0]->SetText("");
+        w->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kOkId);
+    });
+    EXPECT_EQ(boxes, (std::vector<std::string>{"M602"}));
+    EXPECT_TRUE(calls.empty());
+}
+
+// While a replay is recorded, the shop's title goes into it with the opening.
+TEST_F(ShopMakeTest, TheTitleIsRecordedWithTheOpening) {
+    CReplayMgr& replay = CReplayMgr::GetInstance();
+    ASSERT_TRUE(tal::test::StartRecording(replay, "shop.trf", nullptr));
+    RunAsGameMode([&] {
+        UIMerchantShopMakeWnd* w = Open(41);
+        ASSERT_NE(w, nullptr);
+        Place(w, Stock(6, 5120, 1), false);
+        w->titleEdit->SetText("Fenwick's forge");
+        w->priceEdits[0]->disabled = 0;
+        w->priceEdits[0]->SetText("150");
+        w->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kOkId);
+    });
+    tal::test::StopRecording(replay);
+    std::vector<std::string> titles;
+    for (const tal::test::TimedPacket& p : tal::test::PlayAll(replay, clock, "shop.trf", 1.0f, 50)) {
+        const tal::test::Bytes& r = p.packet;
+        if (r.size() < 114 || (r[0] | r[1] << 8) != 0x08AE || (r[2] | r[3] << 8) != 907) continue;
+        EXPECT_EQ(r[6] | r[7] << 8, 41) << "the set-up window's record";
+        titles.emplace_back(reinterpret_cast<const char*>(&r[14]));
+    }
+    replay.SetState(CReplayMgr::kIdle);
+    replay.CloseFile();
+    EXPECT_EQ(titles, (std::vector<std::string>{"Fenwick's forge"}));
+    EXPECT_EQ(calls, (std::vector<ModeCall>{{82, "Fenwick's forge", 1, 0}}));
 }
 
 TEST_F(ShopMakeTest, AnEmptyTitleOrAnEmptyListIsRefused) {
@@ -402,6 +452,23 @@ TEST_F(ShopMakeTest, TakingOutAMiddleRowMovesTheLaterPricesUp) {
         EXPECT_EQ(w->priceEdits[4]->disabled, 1);
         EXPECT_EQ(w->priceEdits[3]->disabled, 0);
         EXPECT_EQ(w->items.size(), 4u);
+    });
+}
+
+// The first row gone, the keys go to the title, moved prices or not.
+TEST_F(ShopMakeTest, TakingOutTheFirstRowFocusesTheTitle) {
+    RunAsGameMode([&] {
+        UIMerchantShopMakeWnd* w = Open(41);
+        ASSERT_NE(w, nullptr);
+        for (int r = 0; r < 3; ++r) {
+            Place(w, Stock(10 + r, 7301, 1), false);
+            w->priceEdits[r]->disabled = 0;
+            w->priceEdits[r]->SetText("25");
+        }
+        GetGameState().RemoveShopMakeCount(Stock(10, 7301, 1), false);
+        EXPECT_EQ(mgr().GetFocus(), w->titleEdit);
+        GetGameState().RemoveShopMakeCount(Stock(12, 7301, 1), false);
+        EXPECT_EQ(mgr().GetFocus(), w->priceEdits[0]) << "a later row: the row that now holds the moved text";
     });
 }
 

@@ -144,7 +144,9 @@ TEST_F(UIMemorialDunWndTest, OnlyTheLeaderSeesAndUsesTheDestroyButton) {
             ASSERT_NE(w, nullptr);
             w->SendMsg(nullptr, M::kMsgRefresh);
             EXPECT_EQ(w->destroyButton->shown == 1, c.shown);
-            if (c.shown) EXPECT_EQ(std::pair(w->destroyButton->x, w->destroyButton->y), std::pair(41, 115));
+            if (c.shown) {
+                EXPECT_EQ(std::pair(w->destroyButton->x, w->destroyButton->y), std::pair(41, 115));
+            }
             sent.clear();
             w->SendMsg(nullptr, 6, M::kDestroyId);
             const std::vector<Sent> asked = c.leader ? std::vector<Sent>{{M::kModeDestroyMsg, 0}} : std::vector<Sent>{};
@@ -162,14 +164,35 @@ TEST_F(UIMemorialDunWndTest, EnterClosesOnlyTheVanishedState) {
             M* w = Open(state);
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->okButton->shown == 1, state == 3);
-            if (state == 3)
+            if (state == 3) {
                 EXPECT_EQ(std::pair(w->okButton->x, w->okButton->y), std::pair((200 - 42) / 2, 150 - 30));
+            }
             w->SendMsg(nullptr, 0);
             Frame();
             EXPECT_EQ(Mgr().GetWindow(M::kWindowId) == nullptr, state == 3);
             Mgr().DeleteWindow(M::kWindowId);
             Frame();
         }
+    });
+}
+
+// OK on the vanished notice is the end of that dungeon: the next map's set-up
+// (which opens the window while its flag is set) finds nothing to show.
+TEST_F(UIMemorialDunWndTest, OkOnTheVanishedNoticeForgetsTheDungeon) {
+    InGame([&] {
+        M* w = Open(3);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(GetGameState().m_memorialDungeon.state, 1);
+        w->SendMsg(nullptr, 0);
+        Frame();
+        ASSERT_EQ(Mgr().GetWindow(M::kWindowId), nullptr);
+        const MemorialDungeonState& m = GetGameState().m_memorialDungeon;
+        EXPECT_TRUE(m.name.empty());
+        EXPECT_EQ(m.state, 0);
+        EXPECT_EQ(m.values[0], 0);
+        EXPECT_EQ(Mgr().MakeWindow(M::kWindowId), nullptr) << "a map's set-up finds no dungeon to show";
+        Frame();
+        EXPECT_EQ(Mgr().GetWindow(M::kWindowId), nullptr);
     });
 }
 

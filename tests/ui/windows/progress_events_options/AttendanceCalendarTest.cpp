@@ -1,7 +1,7 @@
-// The attendance event's days left: whole calendar days from the local date
-// to the end date, across a year end, both daylight-saving changes, more
-// than a year, and time zones on either side of a date line; dates that are
-// no dates give none.
+// The attendance event's days left: whole days of time up to the end date's
+// local midnight, across a year end, both daylight-saving changes, more than
+// a year, and time zones on either side of a date line; the evening before
+// the end has none left; dates that are no dates give none.
 #include "platform/LocalTime.h"
 #include "ui/windows/progress_events_options/events/attendance/AttendanceCalendar.h"
 
@@ -42,7 +42,7 @@ private:
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kEasternUs = "EST5EDT,M3.2.0,M11.1.0";
 
-TEST_F(AttendanceDaysLeftTest, CountsWholeCalendarDaysInTheLocalZone) {
+TEST_F(AttendanceDaysLeftTest, CountsWholeDaysToTheEndDatesLocalMidnight) {
     struct Case {
         const char* tz;
         int year, month, day, hour, minute;  // the local time now
@@ -50,21 +50,25 @@ TEST_F(AttendanceDaysLeftTest, CountsWholeCalendarDaysInTheLocalZone) {
         int expected;
     };
     const Case cases[] = {
-        // Half an hour before the year ends, the new year's first day is one day away.
-        {kCentralEurope, 2026, 12, 31, 23, 30, 20270101, 1},
-        {kCentralEurope, 2026, 12, 30, 0, 10, 20270102, 3},
+        // Half an hour before the year ends, less than a day is left.
+        {kCentralEurope, 2026, 12, 31, 23, 30, 20270101, 0},
+        {kCentralEurope, 2026, 12, 31, 0, 0, 20270101, 1},
+        {kCentralEurope, 2026, 12, 30, 0, 10, 20270102, 2},
         // The spring change makes a 23-hour day, the autumn one a 25-hour day.
-        {kCentralEurope, 2026, 3, 28, 12, 0, 20260330, 2},
-        {kCentralEurope, 2026, 3, 29, 23, 59, 20260330, 1},
+        {kCentralEurope, 2026, 3, 28, 12, 0, 20260330, 1},
+        {kCentralEurope, 2026, 3, 29, 23, 59, 20260330, 0},
+        {kCentralEurope, 2026, 3, 29, 0, 0, 20260330, 0},
         {kCentralEurope, 2026, 10, 24, 0, 0, 20261026, 2},
-        {kCentralEurope, 2026, 10, 25, 23, 30, 20261026, 1},
-        {kEasternUs, 2026, 3, 7, 22, 0, 20260309, 2},
+        {kCentralEurope, 2026, 10, 25, 0, 0, 20261026, 1},
+        {kCentralEurope, 2026, 10, 25, 23, 30, 20261026, 0},
+        {kEasternUs, 2026, 3, 7, 22, 0, 20260309, 1},
         {kEasternUs, 2026, 10, 31, 1, 0, 20261102, 2},
         // More than a year ahead, with a leap day on the way.
-        {"UTC0", 2026, 1, 1, 8, 0, 20270601, 516},
-        {"UTC0", 2027, 2, 27, 8, 0, 20280301, 368},
+        {"UTC0", 2026, 1, 1, 8, 0, 20270601, 515},
+        {"UTC0", 2027, 2, 27, 8, 0, 20280301, 367},
         // The end date itself and dates past it leave none.
         {"UTC0", 2026, 6, 15, 9, 0, 20260615, 0},
+        {"UTC0", 2026, 6, 15, 0, 0, 20260615, 0},
         {"UTC0", 2026, 6, 15, 9, 0, 20260101, 0},
         // An end date that is no date.
         {"UTC0", 2026, 6, 15, 9, 0, 20261340, 0},
@@ -86,11 +90,13 @@ TEST_F(AttendanceDaysLeftTest, TheSameMomentIsADayApartAcrossTheDateLine) {
     // 2026-06-15 23:30 UTC is already the 16th nine hours east.
     const int64_t instant = 1781566200;
     UseZone("UTC0");
-    EXPECT_EQ(DaysLeft(20260617, instant), 2);
-    UseZone("JST-9");
     EXPECT_EQ(DaysLeft(20260617, instant), 1);
+    UseZone("JST-9");
+    EXPECT_EQ(DaysLeft(20260617, instant), 0);
     UseZone("HST10");
-    EXPECT_EQ(DaysLeft(20260617, instant), 2);
+    EXPECT_EQ(DaysLeft(20260617, instant), 1);
+    UseZone("UTC0");
+    EXPECT_EQ(DaysLeft(20260618, instant), 2);
 }
 
 TEST(AttendanceDatesTest, DaysBetweenRealDatesOnly) {

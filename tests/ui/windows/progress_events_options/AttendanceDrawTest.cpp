@@ -101,8 +101,8 @@ protected:
 };
 
 TEST_F(AttendanceDrawTest, TheCalendarWithItsBannerAndTheMileageBadgeMatchTheirGolden) {
-    // 2026-12-16 12:00 UTC: 746 days before the sample event ends.
-    tal::test::ManualCalendarClock calendar(1797422400);
+    // 2026-12-16 00:00 UTC: 746 whole days before the sample event ends.
+    tal::test::ManualCalendarClock calendar(1797379200);
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
         auto* attendance = dynamic_cast<UICheckAttendanceWnd*>(windows.MakeWindow(UICheckAttendanceWnd::kWindowId));

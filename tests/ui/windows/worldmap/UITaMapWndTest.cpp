@@ -16,6 +16,7 @@
 #include "ui/windows/navigation/CNaviMgr.h"
 #include "ui/windows/navigation/NaviHost.h"
 #include "ui/windows/navigation/NavigationWindows.h"
+#include "ui/windows/navigation/UINavigationV4Wnd.h"
 #include "ui/windows/worldmap/CWorldViewMgr.h"
 #include "ui/windows/worldmap/UITaMapWnd.h"
 #include "ui/windows/worldmap/WorldMapWindows.h"
@@ -227,6 +228,30 @@ TEST_F(UITaMapWndTest, SearchControlsShowOnlyBesideAClosedOrSmallNavigationWindo
     // Restored again (the navigation key's path), the controls leave.
     map->SendMsg(nullptr, 6, UITaMapWnd::kUndockId);
     EXPECT_EQ(places(), hidden);
+}
+
+// The map hides a small navigation window while its own search stands in;
+// closed, it gives the window back.
+TEST_F(UITaMapWndTest, ClosingTheMapShowsTheNavigationWindowItHid) {
+    CNaviMgr& navi = CNaviMgr::GetInstance();
+    ASSERT_NE(Open(), nullptr);
+    auto* navigation = dynamic_cast<UINavigationV4Wnd*>(mgr().MakeWindow(203));
+    ASSERT_NE(navigation, nullptr);
+    navigation->SendMsg(nullptr, 6, 187);
+    ASSERT_TRUE(navi.IsHidden());
+    navigation->UpdateLayout();
+    ASSERT_EQ(navigation->shown, 0);
+    EXPECT_TRUE(mgr().DeleteWindow(UITaMapWnd::kWindowId));
+    EXPECT_FALSE(navi.IsHidden());
+    EXPECT_EQ(navigation->shown, 1);
+    EXPECT_TRUE(navi.IsSimpleMode()) << "in the form it had";
+
+    // Without a navigation window the close leaves the flag alone.
+    mgr().DeleteWindow(203);
+    navi.SetHidden(true);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(mgr().DeleteWindow(UITaMapWnd::kWindowId));
+    EXPECT_TRUE(navi.IsHidden());
 }
 
 TEST_F(UITaMapWndTest, WithoutAPartyThePlayersOwnMapIsFramed) {

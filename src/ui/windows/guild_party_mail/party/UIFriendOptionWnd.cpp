@@ -11,7 +11,7 @@
 
 void UIFriendOptionWnd::OnCreate(int w, int) {
     OptionBlock& options = GetGameState().m_options;
-    auto makeBox = [&](int message, int by, int32_t value) {
+    auto makeBox = [&](UICheckBox*& slot, int message, int by, int32_t value) {
         const std::string label = MsgStr(message);
         auto* box = new UICheckBox;
         box->Create(std::min(GetTextWidth(label.c_str(), 0, 0, 12, false, false) + 12, w - 15), 12);
@@ -19,13 +19,14 @@ void UIFriendOptionWnd::OnCreate(int w, int) {
                                 label.c_str());
         box->UIWindow::Move(6, by);
         AddChild(box);
-        // Setting the state reports it back: the game state hears the value it already holds.
+        // Known before its state is set: setting it reports the value back,
+        // and the game state hears the value the box shows.
+        slot = box;
         box->SetCheck(value ? 1 : 0);
-        return box;
     };
-    othersBox = makeBox(kOthersMsg, 21, options.m_isShowWhisperWnd);
-    friendsBox = makeBox(kFriendsMsg, 37, options.m_isShowWhisperWnd_Friend);
-    soundBox = makeBox(kSoundMsg, 53, options.m_isPlayWhisperOpenSound);
+    makeBox(othersBox, kOthersMsg, 21, options.m_isShowWhisperWnd);
+    makeBox(friendsBox, kFriendsMsg, 37, options.m_isShowWhisperWnd_Friend);
+    makeBox(soundBox, kSoundMsg, 53, options.m_isPlayWhisperOpenSound);
     closeButton = MakeCloseButton("Alt+I");
 }
 

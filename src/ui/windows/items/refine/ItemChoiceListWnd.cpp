@@ -66,7 +66,7 @@ int ItemChoiceListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                     list->Invalidate();
                 }
                 if (RowCount() == 0) {
-                    Refuse();
+                    if (RefusesAnEmptyList()) Refuse();
                     Close();
                     Close();
                     return 0;

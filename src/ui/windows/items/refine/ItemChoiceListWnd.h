@@ -36,6 +36,8 @@ protected:
     // Both answer the server and close the window.
     virtual void Accept(int row) = 0;
     virtual void Refuse() = 0;
+    // Whether OK on a list without rows answers with the refusal.
+    virtual bool RefusesAnEmptyList() const { return true; }
     virtual void Append(intptr_t a, intptr_t b) = 0;
     // The payload of a row's state record, and its replay.
     virtual std::vector<uint8_t> RowRecord(int row) const = 0;

@@ -18,6 +18,8 @@ public:
 protected:
     void Accept(int row) override;
     void Refuse() override;
+    // An empty list closes without an answer: only Cancel refuses.
+    bool RefusesAnEmptyList() const override { return false; }
     void Append(intptr_t a, intptr_t b) override;
     std::vector<uint8_t> RowRecord(int row) const override;
     void RestoreRow(std::span<const uint8_t> payload) override;

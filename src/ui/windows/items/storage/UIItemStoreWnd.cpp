@@ -99,6 +99,7 @@ void UIItemStoreWnd::OnCreate(int w, int h) {
                     {Interface("bt_search_normal.bmp"), Interface("bt_search_over.bmp"), Interface("bt_search_press.bmp")},
                     kPressableSize);
 
+    checkBoxes.clear();
     for (int n = 0; n < kCategoryCount; ++n) {
         auto* box = new UICheckBox;
         const std::string stem = Interface("basic_interface\\") + kCategoryBitmaps[n];
@@ -109,6 +110,8 @@ void UIItemStoreWnd::OnCreate(int w, int h) {
         box->SetToolTip(MsgStr(kCategoryTips[n]).c_str());
         AddChild(box);
         categoryBoxes[n] = box;
+        // By index, so that a category window closed by its id unticks its box.
+        checkBoxes.emplace_back(box);
     }
     defaultControlId = kSearchId;
     capacityText.clear();
@@ -211,7 +214,7 @@ void UIItemStoreWnd::OnCategoryBox(int boxId, bool set) {
     }
     windows.DeleteWindow(boxId);
     if (subWindows[category]) {
-        if (layout) layout->extra[0] ^= 1 << category;
+        if (layout) layout->extra[0] &= ~(1 << category);
         subWindows[category] = nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/ByteReader.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/GameStateHost.h"
 #include "network/CReplayMgr.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
@@ -42,6 +43,7 @@ using tal::FormatMessageText;
 
 namespace {
 
+constexpr int kEmptyPriceService = 2;
 constexpr int kChatRoomMakeWindow = 27;
 constexpr int kChatRoomWindow = 28;
 constexpr int kExchangeWindow = 31;
@@ -303,9 +305,12 @@ void UIMerchantShopMakeWnd::OnOk() {
     const int listed = static_cast<int>(items.size());
     if (kind == 1 && listed == 0) return Refuse(1724);
     bool zeroPrice = false, overCap = false;
+    // One service takes an emptied price for no number at all.
+    const bool emptyIsNoDigits = tal::GetGameStateHost().GetServiceType() == kEmptyPriceService;
     for (int r = 0; r < rowCount; ++r) {
-        const std::optional<int64_t> read = ReadDigits(TextOf(priceEdits[r]));
-        if (!read) return Refuse(602);
+        const std::string text = TextOf(priceEdits[r]);
+        const std::optional<int64_t> read = ReadDigits(text);
+        if (!read || (emptyIsNoDigits && text.empty())) return Refuse(602);
         const int64_t price = std::clamp<int64_t>(*read, 0, INT32_MAX);
         if (kind == 1) {
             if (r >= listed) break;
@@ -363,6 +368,7 @@ void UIMerchantShopMakeWnd::OnOk() {
         tal::ui::npc::GameModeMsg4(kModeBuyingOpen, reinterpret_cast<intptr_t>(title.c_str()), 1,
                               static_cast<intptr_t>(florinLimit));
     }
+    RecordTextEvent(kOkId, title);
     CMCStoreInfoBackup::GetInstance().title = title;
 }
 
@@ -578,7 +584,7 @@ void UIMerchantShopMakeWnd::RebuildList(int removedRow) {
         }
         DisablePriceEdit(last);
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        if (removedRow == 1 && last == emptied) windows.SetFocus(titleEdit);
+        if (removedRow == 1) windows.SetFocus(titleEdit);
         else windows.SetFocus(priceEdits[std::max(0, last - 1)]);
         InvalidateTree();
     }

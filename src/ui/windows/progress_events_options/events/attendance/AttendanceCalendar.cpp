@@ -7,6 +7,8 @@
 namespace tal::attendance {
 namespace {
 
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -43,9 +45,15 @@ int DaysBetween(int32_t from, int32_t to) {
 }
 
 int DaysLeft(int32_t endDate, int64_t now) {
-    platform::LocalFields today;
-    if (!platform::ToLocalFields(now, today) || today.year < 1 || today.year > 9999) return 0;
-    return DaysBetween(today.year * 10000 + today.month * 100 + today.day, endDate);
+    CalendarDate end;
+    if (!SplitDate(endDate, end)) return 0;
+    int64_t midnight = 0;
+    if (!platform::FromLocalFields({end.year, end.month, end.day, 0, 0, 0, -1}, midnight)) return 0;
+    // Whole days to the end date's first moment: the evening before it has none left.
+    const int64_t seconds = midnight - now;
+    if (seconds < 1) return 0;
+    const int64_t days = seconds / kSecondsPerDay;
+    return days > INT_MAX ? INT_MAX : static_cast<int>(days);
 }
 
 }  // namespace tal::attendance

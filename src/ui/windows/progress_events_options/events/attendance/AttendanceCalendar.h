@@ -1,7 +1,7 @@
 #pragma once
 // Calendar arithmetic of the attendance event: dates come as year x 10000 +
-// month x 100 + day, and the days left are counted between calendar dates,
-// so that time zones, daylight-saving changes and year ends never shift them.
+// month x 100 + day; the days left are whole days of time up to the end
+// date's local midnight.
 #include <cstdint>
 
 namespace tal::attendance {
@@ -20,8 +20,9 @@ int64_t DayNumber(const CalendarDate& date);
 // Whole days from one date to a later one; 0 when the later one is not later
 // or either is no real date.
 int DaysBetween(int32_t from, int32_t to);
-// Whole days from the local date of `now` (seconds since 1970) to the end
-// date; 0 once it is reached or when it is no real date.
+// Whole 24-hour days from `now` (seconds since 1970) to 00:00 local time of
+// the end date; 0 for less than a day, once it is reached or when it is no
+// real date.
 int DaysLeft(int32_t endDate, int64_t now);
 
 }  // namespace tal::attendance
