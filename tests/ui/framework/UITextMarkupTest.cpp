@@ -131,6 +131,7 @@ TEST_F(TextMarkupTest, WrappingAtExactWidths) {
         {"aa aa", 4, {"aa", "aa"}, 1},
         {"aaaaa aa", 4, {"aaaa", "a aa"}, 1},
         {"a aaaaaa", 4, {"a", "aaaa", "aa"}, 2},
+        {"aaaa aa", 4, {"aaaa", "aa"}, 1},  // a space at the edge is dropped
     };
     for (const Case& c : cases) {
         Lines lines;
@@ -167,6 +168,16 @@ TEST_F(TextMarkupTest, ColourWrappingRepeatsTheColourOnTheNextLine) {
     EXPECT_EQ(lines, (Lines{"aa^FF0000"})) << "markup at the end is kept";
     w.WrapColorTextToLines("^12", lines, 0, 0, 12, 0);  // an unfinished code is plain text
     EXPECT_EQ(lines, (Lines{"^12"}));
+    // A word the edge would split moves whole and keeps its colour; one with
+    // a code inside breaks at the character.
+    w.WrapColorTextToLines("^FF0000aa aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"^FF0000aa", "^FF0000aa"}));
+    w.WrapColorTextToLines("aa a^FF0000aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"aa a^FF0000", "^FF0000aa"}));
+    w.WrapColorTextToLines("aa ^0000FFaa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"aa", "^0000FFaa"})) << "a word opened by its colour moves with it";
+    w.WrapColorTextToLines("^FF0000aaaa aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"^FF0000aaaa", "^FF0000aa"}));
 }
 
 TEST_F(TextMarkupTest, ChatWrappingAndWordWrapEndOnEveryText) {
