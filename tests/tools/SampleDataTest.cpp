@@ -153,6 +153,11 @@ TEST_F(SampleDataTest, TextsInFixedRoomsFitThemUnderThePracticeService) {
         {3275, 46, "storage sort"},
         {3366, 45, "party board: the search button"},
         {3367, 49, "party board: the reset button"},
+        {1782, 30, "store search: the amount column"},
+        {359, 186, "friend options: a 213-pixel window less its edges and the tick"},
+        {361, 186, "friend options"},
+        {362, 186, "friend options"},
+        {2440, 66, "world map: the monster box, 82 pixels left of the close button, less its tick"},
     };
     std::vector<uint32_t> pixels(4 * 4);
     CTextDC dc(tal::platform::PixelCanvas{pixels.data(), 4, 4, 4});
