@@ -275,7 +275,9 @@ TEST(SampleFileMerge, NamesEverySecondWriteWithOtherBytes) {
         EXPECT_EQ(clashes, c.clashes) << c.name;
         EXPECT_EQ(into.at("btn.bmp"), arrow) << c.name;
         for (const auto& [path, bytes] : c.from)
-            if (path != "btn.bmp") EXPECT_EQ(into.at(path), bytes) << c.name;
+            if (path != "btn.bmp") {
+                EXPECT_EQ(into.at(path), bytes) << c.name;
+            }
     }
 }
 
@@ -391,7 +393,9 @@ TEST_F(SampleDataTest, TheMenuButtonsLoadUnderTheWindowsNames) {
         EXPECT_EQ(picture.height, c.height) << c.name;
         size_t light = 0;
         for (uint32_t pixel : picture.pixels) light += (pixel & 0xFFFFFF) == 0xF8F4EC;
-        if (c.width != 280) EXPECT_GT(light, 20u) << c.name << " has no label";
+        if (c.width != 280) {
+            EXPECT_GT(light, 20u) << c.name << " has no label";
+        }
     }
 }
 

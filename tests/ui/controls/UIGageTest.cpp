@@ -51,7 +51,9 @@ TEST_F(UIGageTest, OneBarFillsByIntegerPercentAndTurnsLowBelow25) {
         gauge.OnDraw();
         EXPECT_EQ(GdiColor(gauge, 0, 0), 0x9B1914u) << c.current;
         EXPECT_EQ(GdiColor(gauge, 1, 1), c.filled ? c.colour : 0x444444u) << c.current;
-        if (c.filled) EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
+        if (c.filled) {
+            EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
+        }
     }
 }
 
