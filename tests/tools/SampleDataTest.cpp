@@ -6,6 +6,7 @@
 #include "3dlib/CTextDC.h"
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleAttendanceAssets.h"
 #include "SampleData.h"
 #include "SampleDropArrow.h"
 #include "SampleEffectScripts.h"
@@ -221,6 +222,20 @@ TEST(SamplePictureWriters, ReadBackPixelForPixel) {
                 ASSERT_EQ(c.tga ? got : got & 0xFFFFFF, want) << c.name << " at " << x << "," << y;
             }
     }
+}
+
+// With the cash-call icon open the mileage badge stands 292 from the right
+// edge and the mail icon 234: every grade's badge ends before the icon.
+TEST_F(SampleDataTest, TheMileageBadgeEndsLeftOfTheMailIcon) {
+    int badges = 0;
+    for (const auto& [name, bytes] : set.archive) {
+        if (name.find("basic_interface/mileage_bg") == std::string::npos) continue;
+        CBitmapRes badge;
+        ASSERT_TRUE(badge.LoadBmp(bytes.data(), bytes.size(), false)) << name;
+        EXPECT_LE(badge.width, 292 - 234) << name;
+        ++badges;
+    }
+    EXPECT_EQ(badges, kSampleMileageGrades);
 }
 
 // The scripts name every class the practice server sends, and a class
