@@ -23,6 +23,7 @@
 #include "script/CCommonObject.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "script/LuaHost.h"
 #include "script/MsgStr.h"
 #include "script/MsgStrTexts.h"
 #include "script/ServiceText.h"
@@ -170,6 +171,18 @@ TEST_F(SampleDataTest, TextsInFixedRoomsFitThemUnderThePracticeService) {
         EXPECT_LE(size.width, c.room) << c.message << " \"" << text << "\", " << c.where;
     }
     SetTextLanguage(TextLanguage{});
+    LoadMsgStringTable(0);
+}
+
+// The shortcut guide's buttons, title and notes, and the questions Esc asks
+// before leaving, have their texts: no blank button, no lone " / ", no empty box.
+TEST_F(SampleDataTest, TheShortcutGuideAndTheLeavingQuestionsHaveTheirTexts) {
+    LoadMsgStringTable(kPracticeServiceType);
+    std::string blank;
+    for (int n : {105, 104, 283, 106, 103, 3134, 1317, 2859, 2353, 265, 3135, 2350, 3136, 2646, 3225, 3137, 574,
+                  3138, 3128, 3129, 3045, 3130, 3131, 3132, 3133, 3139, 3140, 3147, 3148, 17, 3432})
+        if (MsgStr(n).empty() || MsgStr(n) == "NO MSG") blank += " " + std::to_string(n);
+    EXPECT_EQ(blank, "");
     LoadMsgStringTable(0);
 }
 
@@ -645,3 +658,50 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
 }
 
 }  // namespace sample_keys_test
+
+namespace sample_options_test {
+
+// The game mode's command switches as the scripts reach them.
+class Switches : public tal::LuaHost {
+public:
+    int GetCmdOnOffValue(const std::string& command) override {
+        const auto it = values.find(command);
+        return it == values.end() ? -1 : it->second;
+    }
+    void SetCmdOnOff(const std::string& command, int value) override { values[command] = value; }
+    std::map<std::string, int> values;
+};
+
+// The sample option scripts write the switches anew as the option file's
+// head at every exit, and the next start's state applies them again: the
+// player's "/snap" and "/aura" survive a restart, and the file does not grow.
+TEST_F(SampleDataTest, TheOptionScriptsKeepTheCommandSwitchesAcrossARestart) {
+    struct Uninstall {
+        ~Uninstall() { tal::SetLuaHost(nullptr); }
+    } uninstall;
+    Switches before;
+    before.values = {{"/snap", 1}, {"/skillsnap", 1}, {"/aura", 0}, {"/bgm", 0}, {"/fog", 1}};
+    tal::SetLuaHost(&before);
+    CLuaMgr lua;
+    lua.Init();
+    ASSERT_TRUE(lua.LoadFile("Lua Files\\OptionInfo\\OptionInfo_F", true, false));
+    ASSERT_TRUE(tal::platform::MakeDirectory("SaveData"));
+    ASSERT_TRUE(CallLuaFunction(&lua, "SaveToFileCmdOnOffValueEx", "d", 0));
+    const std::string head = dir.Read("SaveData/OptionInfo.lua");
+    EXPECT_EQ(head.find("function"), std::string::npos) << head;
+    // The client's lines follow; the next exit's head replaces the whole file.
+    dir.Write("SaveData/OptionInfo.lua", head + "OptionInfoList[\"Trilinear\"] = 1\r\n");
+    ASSERT_TRUE(CallLuaFunction(&lua, "SaveToFileCmdOnOffValueEx", "d", 0));
+    EXPECT_EQ(dir.Read("SaveData/OptionInfo.lua"), head);
+
+    Switches after;
+    tal::SetLuaHost(&after);
+    CLuaMgr next;
+    next.Init();
+    ASSERT_TRUE(next.LoadFile("Lua Files\\OptionInfo\\OptionInfo_F", true, false));
+    ASSERT_TRUE(next.LoadFile("SaveData\\OptionInfo", false, true));
+    ASSERT_TRUE(CallLuaFunction(&next, "SetCmdOnOffList", ""));
+    EXPECT_EQ(after.values, before.values) << "only the switches the game mode has come back";
+}
+
+}  // namespace sample_options_test
