@@ -3,6 +3,7 @@
 // practice server's classes, and the placed effects with their pictures,
 // animations and scripts.
 #include "3dlib/CEZeffectRes.h"
+#include "3dlib/CTextDC.h"
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleAttendanceAssets.h"
@@ -129,6 +130,49 @@ TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeServic
     EXPECT_EQ(korean, "") << "numbers whose text is Korean";
     EXPECT_STREQ(GetMsgStringEntry(2741), "Close");
     EXPECT_EQ(MsgStr(2681), "Achievement: %s");
+    LoadMsgStringTable(0);
+}
+
+// The sample's texts that windows draw in a room of fixed width fit it in
+// the practice service's face (Liberation Sans for Arial, three points up),
+// so that no label is cut or runs under its neighbour.
+TEST_F(SampleDataTest, TextsInFixedRoomsFitThemUnderThePracticeService) {
+    LoadMsgStringTable(kPracticeServiceType);
+    TextLanguage language;
+    language.fontKind = 1;  // the practice service's
+    SetTextLanguage(language);
+    const struct {
+        int message;
+        int room;
+        const char* where;
+        int size = 12;
+        bool bold = false;
+    } cases[] = {
+        {3231, 38, "party list: before the member count's bar"},
+        {3192, 37, "mailbox search: beside the 11-pixel tick in a 51-pixel option"},
+        {3193, 37, "mailbox search: beside the 11-pixel tick in a 51-pixel option"},
+        {3034, 36, "mailbox: after the count at x 273 of 309", 11, true},
+        {3276, 46, "storage sort: left of the 16-pixel arrow in a 62-pixel box"},
+        {3274, 46, "storage sort"},
+        {3275, 46, "storage sort"},
+        {3366, 45, "party board: the search button"},
+        {3367, 49, "party board: the reset button"},
+        {1782, 30, "store search: the amount column"},
+        {359, 186, "friend options: a 213-pixel window less its edges and the tick"},
+        {361, 186, "friend options"},
+        {362, 186, "friend options"},
+        {2440, 66, "world map: the monster box, 82 pixels left of the close button, less its tick"},
+    };
+    std::vector<uint32_t> pixels(4 * 4);
+    CTextDC dc(tal::platform::PixelCanvas{pixels.data(), 4, 4, 4});
+    for (const auto& c : cases) {
+        dc.SetFont(0, c.size, c.bold, false);
+        const std::string text = MsgStr(c.message);
+        tal::platform::TextSize size;
+        dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.width, c.room) << c.message << " \"" << text << "\", " << c.where;
+    }
+    SetTextLanguage(TextLanguage{});
     LoadMsgStringTable(0);
 }
 

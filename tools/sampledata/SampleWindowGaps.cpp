@@ -234,8 +234,9 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         return kGapKey;
     });
     files[kGapUi + "item/zero skill.bmp"] = Plate(24, 24, 0xB0B0B8, [](int x, int y) { return Cross(x, y, 24, 24); });
-    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(120, 120, 0xE8E8EC, [](int x, int y) {
-        return SampleLabelPixel("PET", 120, 120, x, y);
+    // The pet window draws it at (5, 21), left of its labels at x 100.
+    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(80, 100, 0xE8E8EC, [](int x, int y) {
+        return SampleLabelPixel("PET", 80, 100, x, y);
     });
     // The blade's icon.
     files[kGapUi + "item/_mirel_blade.bmp"] = EncodeBmp24(24, 24, [](int x, int y) -> uint32_t {
