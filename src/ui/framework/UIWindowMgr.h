@@ -189,7 +189,6 @@ public:
     // The deletion step of the input pass alone.
     void DeleteRemovedWindows();
     void SetDragImage(CBitmapRes* bitmap);
-    void DeleteDragImage() { ClearDragImage(); }
     void FreeWindow(UIWindow* window);
     // Unlinks the manager's quick references and queues the window for
     // deletion at the next input pass; never deletes at once.
@@ -226,7 +225,6 @@ public:
     // window. 1 only when message 14 opened a window.
     int SendMsg(int msg, const std::string& text = {}, intptr_t arg = 0, intptr_t value = 0, intptr_t extra = 0);
     void AddWhisperName(const std::string& name);
-    void AddWhisperTargetName(const std::string& name) { AddWhisperName(name); }
     std::vector<ChatLine> PendingChatLines() const;
     // The chat window takes the waiting lines over when it is made.
     std::vector<ChatLine> TakePendingChatLines();
