@@ -46,7 +46,7 @@ void CGameMode::OnAchievementUpdate(const AchieveTotals& totals, const AchieveSt
         if (!balloon) {
             balloon = new UIAchBalloonText;
             balloon->Create(windows.m_screenWidth, kAchieveBalloonHeight);
-            windows.AddWindow2(balloon);
+            windows.AddWindow(balloon);
             achievementBalloonSerial = balloon->serial;
         }
         AchieveInfo info;
