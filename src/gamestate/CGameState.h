@@ -186,26 +186,18 @@ public:
     static void GetSlotsOfLocation(int32_t location, std::array<int, 3>& slots);
     static bool IsCostumeLocation(int32_t location);
     bool EquipItem(const ItemInfo& item);
+    // The packet handlers know these two as SetEquipItem and FindEquipItemByIndex.
     void SetEquipSlot(int slot, const ItemInfo& item);
     void FindEquipSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
-    // The packet handlers' names for the two above.
-    void SetEquipItem(int slot, const ItemInfo& item) { SetEquipSlot(slot, item); }
-    void FindEquipItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
-        FindEquipSlotByIndex(out, index, outSlot);
-    }
     void GetEquipItem(ItemInfo& out, int slot) const;
     // The record worn where the item would go; valid until the next change.
     const ItemInfo* GetEquipItemByLocation(const ItemInfo& item) const;
     void ClearEquipItems();
     void RefreshEquipWindows();
     bool SetCostumeItem(const ItemInfo& item);
+    // The second slot set; SetSecondSetItem and FindSecondSetItemByIndex to the packet handlers.
     void SetCostumeSlot(int slot, const ItemInfo& item);
     void FindCostumeSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
-    // The packet handlers' names for the two above (the second slot set).
-    void SetSecondSetItem(int slot, const ItemInfo& item) { SetCostumeSlot(slot, item); }
-    void FindSecondSetItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
-        FindCostumeSlotByIndex(out, index, outSlot);
-    }
     void GetCostumeEquipItem(ItemInfo& out, int slot) const;
     void ClearCostumeEquipItems();
     void SetViewedEquipItem(const ItemInfo& item);
