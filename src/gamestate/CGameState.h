@@ -381,11 +381,9 @@ public:
     // attachments, slots 0..4 (MailAttachments.cpp).
     bool AddExchangeItem(const ItemInfo& item);
     void SetExchangeMoney(int32_t amount);
+    // The partner's offer; AddHeldItem and SetHeldState to the trade handlers.
     void AddPartnerExchangeItem(const ItemInfo& item);
     void SetPartnerExchangeMoney(int32_t amount);
-    // The trade handlers' names for the partner's offer.
-    void AddHeldItem(const ItemInfo& item) { AddPartnerExchangeItem(item); }
-    void SetHeldState(int32_t amount) { SetPartnerExchangeMoney(amount); }
     void GetExchangeItem(ItemInfo& out, int slot) const;
     void GetPartnerExchangeItem(ItemInfo& out, int slot) const;
     void ClearExchangeOffer();

@@ -63,9 +63,9 @@ bool OnTradeItemOffered(CGameMode& mode, const uint8_t* packet, int length, int)
     if (item.count < 0) static_cast<CMode&>(mode).SendMsg(kTradeCountMessage, 0, 0, 0, 0);
     CGameState& state = GetGameState();
     if (itemId == 0)
-        state.SetHeldState(item.count);
+        state.SetPartnerExchangeMoney(item.count);
     else
-        state.AddHeldItem(item);
+        state.AddPartnerExchangeItem(item);
     return true;
 }
 
