@@ -635,10 +635,8 @@ public:
     // {effect id, motion}
     std::pair<int, int> GetSkillEffectKind(int skillId);
     std::pair<int, int> GetCastEffectKind(int skillId, int elementKind);
+    // The skill handlers' PlayLuaSkillEffect.
     bool PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target);
-    bool PlayLuaSkillEffect(int skillId, CGameActor* source, CGameActor* target) {
-        return PlaySkillEffectInfo(skillId, source, target);
-    }
     // Lua "HaveSkillEffectInfo": false when the call fails.
     bool HasSkillEffectInfo(int skillId);
 

@@ -484,5 +484,5 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
         tal::packets::SkillUseRun(*this, skillId, value, level, sourceId, targetField, source, target).Run(*row);
         return;
     }
-    state.PlayLuaSkillEffect(skillId, source, target);
+    state.PlaySkillEffectInfo(skillId, source, target);
 }
