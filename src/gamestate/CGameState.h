@@ -860,24 +860,22 @@ public:
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
+    // The achievement handlers' StoreAchievement.
     void UpdateAchievementState(const AchieveStateUpdate& update);
-    void StoreAchievement(const AchieveStateUpdate& update) { UpdateAchievementState(update); }
     // Pins or unpins; true while at least one achievement stays tracked.
     bool ToggleTrackedAchievement(int32_t id);
     bool IsTrackedAchievement(int32_t id) const;
-    // Rebuilds the objective lines of a tracked achievement from its state.
+    // Rebuilds the objective lines of a tracked achievement from its state
+    // (the handlers' UpdateAchievementTracking).
     void UpdateTrackedAchievementLines(int32_t id);
-    void UpdateAchievementTracking(int32_t id) { UpdateTrackedAchievementLines(id); }
     bool HasEntries() const;
     // The two latest completions; outputs stay as set when there are fewer.
     void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
     // The achievement's title reward when it is new to the titles, else -1.
+    // The handlers call these two AddRecentAchievement and NoteAchievementGroup:
+    // a title is the group an achievement is listed under.
     int32_t AddTitle(int32_t achievementId);
     void AddNewTitle(int32_t titleId);
-    // The achievement handlers' names for the two above: a title is the
-    // group an achievement is listed under.
-    int32_t AddRecentAchievement(int32_t achievementId) { return AddTitle(achievementId); }
-    void NoteAchievementGroup(int32_t group) { AddNewTitle(group); }
     std::string GetTitleString(int32_t titleId);
 
     // Member groups in declaration order.
