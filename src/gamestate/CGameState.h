@@ -833,9 +833,8 @@ public:
     // -1 asks about the player's own garment look.
     bool IsTopLayer(int viewId);
     void SetRankingDisplay(bool on, int kind);
+    // An item caption waits for its maker's name in the same set (AddPendingMakerName).
     void AddPendingNameId(uint32_t characterId);
-    // An item caption waits for its maker's name in the same set.
-    void AddPendingMakerName(uint32_t makerId) { AddPendingNameId(makerId); }
     void OnNameResolved(uint32_t characterId, const std::string& name);
     bool ResetReplayFlags();
 

@@ -108,8 +108,8 @@ TEST_F(NameCardPacketsTest, AnAwaitedMakersNameReachesTheChatWindows) {
     } host;
     tal::SetGameStateHost(&host);
     CGameState& state = GetGameState();
-    state.AddPendingMakerName(150201);
-    state.AddPendingMakerName(150202);
+    state.AddPendingNameId(150201);
+    state.AddPendingNameId(150202);
     ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150203, "Quillon")));
     EXPECT_TRUE(host.seen.empty()) << "nobody waits for that one";
     ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150201, "Marrowby")));
