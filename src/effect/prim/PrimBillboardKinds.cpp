@@ -10,6 +10,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "resource/C3dAttr.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -27,8 +28,6 @@ bool BillboardOnDimMap() {
     tal::WorldHost* host = tal::GetWorldHost();
     return host && host->GetMapName() == kBillboardDimMap;
 }
-
-float BillboardSin(float degrees) { return GetSin(PrimToInt(degrees)); }
 
 void BillboardBegin(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -57,7 +56,6 @@ void BillboardCopy(RingBand& to, const RingBand& from, int alphaLoss) {
     to.reached[0] = from.reached[0];
     to.alpha = BillboardFaded(from.alpha - alphaLoss);
 }
-
 
 // The x or z offset of a respawned mote of the wide variants.
 float BillboardSpreadOffset(bool dimMap) {
@@ -123,7 +121,7 @@ bool ProcessMotes(CEffectPrim& prim) {
             }
             tal::StepWanderPair(band.heights[0], band.heights[1], 1.0f, 1.0f);
             tal::StepWanderPair(band.heights[2], band.heights[3], 1.0f, 1.0f);
-            const float s0 = BillboardSin(band.heights[0]), s2 = BillboardSin(band.heights[2]);
+            const float s0 = PrimSin(band.heights[0]), s2 = PrimSin(band.heights[2]);
             float dx = 0.05f * s0, dz = 0.05f * s2;
             if (variant == 3.0f) {
                 dx = 0.015f * s0;
@@ -355,7 +353,7 @@ void RenderBandBillboards(CEffectPrim& prim, const Matrix& view) {
         if (!BillboardStyleOf(band, style)) continue;
         // A missing texture draws nothing.
         if (!prim.TextureAt(band.reached[0])) continue;
-        const float y = band.size + BillboardSin(w) * band.size * 0.05f;
+        const float y = band.size + PrimSin(w) * band.size * 0.05f;
         const float shift = band.heights[9] == 10.0f ? 4.0f : 0.0f;
         Vector3 corner[4];
         for (int k = 0; k < 4; ++k) {

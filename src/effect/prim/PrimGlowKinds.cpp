@@ -9,6 +9,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +31,6 @@ using GlowQuad = Vector3[4];
 
 bool GlowOn(const RingBand& band) { return band.enabled == 1; }
 
-float GlowSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float GlowCos(float degrees) { return GetCos(PrimToInt(degrees)); }
-
 // A launcher's alpha outside 0..255 would wrap in the colour's top byte.
 int16_t GlowAlpha(int alpha) { return static_cast<int16_t>(std::clamp(alpha, 0, 255)); }
 
@@ -50,7 +48,7 @@ void GlowTurn(float& degrees, float by) {
 int GlowTickAngle(int32_t ticks, int n, int m) { return static_cast<int>(int64_t{ticks} * n % m); }
 
 // The half diagonal breathing by 5 percent with the band's spin angle.
-float GlowShimmer(const RingBand& band) { return 0.05f * band.size * GlowSin(band.heights[8]); }
+float GlowShimmer(const RingBand& band) { return 0.05f * band.size * PrimSin(band.heights[8]); }
 
 // Corners at the four angles on a circle of radius r, turned toward the camera.
 void GlowFaced(const CEffectPrim& prim, float r, const int (&angles)[4], GlowQuad& c) {
@@ -86,8 +84,8 @@ void GlowWander(RingBand& band) {
 // The orbit point: radius d about the owner at the orbit angle, swayed by k.
 void GlowOrbitPoint(RingBand& band, float d, float k) {
     const float* h = band.heights;
-    band.points[0] = {k * GlowSin(h[0]) + d * GlowSin(h[6]), k * GlowSin(h[4]) + h[7],
-                      k * GlowSin(h[2]) + d * GlowCos(h[6])};
+    band.points[0] = {k * PrimSin(h[0]) + d * PrimSin(h[6]), k * PrimSin(h[4]) + h[7],
+                      k * PrimSin(h[2]) + d * PrimCos(h[6])};
 }
 
 bool ProcessWanderingOrb(CEffectPrim& prim) {
@@ -157,7 +155,7 @@ void GlowStepSparkle(RingBand& band) {
         }
     }
     float& side = band.heights[12];
-    side = 0.1f * band.amplitude * GlowSin(band.arc) + 0.9f * band.amplitude;
+    side = 0.1f * band.amplitude * PrimSin(static_cast<float>(band.arc)) + 0.9f * band.amplitude;
     if (!(side >= 0.0f)) side = 0.0f;
 }
 

@@ -5,13 +5,11 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <cstdint>
 
 namespace {
-
-float WispSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float WispCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 bool ProcessWisp(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -50,9 +48,9 @@ bool ProcessWisp(CEffectPrim& prim) {
     if (band.heights[10] == 1.0f) jitter = 0.7f, radius = 5.5f;
     else if (mode >= 1 && mode <= 19) jitter = 0.5f;
     Vector3& centre = band.points[0];
-    centre.x = jitter * WispSin(band.heights[0]) + radius * WispSin(orbit);
-    centre.z = jitter * WispSin(band.heights[2]) + radius * WispCos(orbit);
-    centre.y = jitter * WispSin(band.heights[4]) + band.heights[7];
+    centre.x = jitter * PrimSin(band.heights[0]) + radius * PrimSin(orbit);
+    centre.z = jitter * PrimSin(band.heights[2]) + radius * PrimCos(orbit);
+    centre.y = jitter * PrimSin(band.heights[4]) + band.heights[7];
 
     float& shimmer = band.heights[8];
     shimmer += static_cast<float>(5 + tal::BandRand(5));
@@ -106,7 +104,7 @@ void RenderWisp(CEffectPrim& prim, const Matrix& view) {
     if (band.enabled != 1 || band.alpha <= 0) return;
     WispLayer layers[4];
     const int count = WispLayersOf(band.reached[0], prim.stage, layers);
-    const float shimmer = 0.05f * band.size * WispSin(band.heights[8]);
+    const float shimmer = 0.05f * band.size * PrimSin(band.heights[8]);
     int faceCounter = 0;
     for (int i = 0; i < count; ++i) {
         const WispLayer& layer = layers[i];
