@@ -673,8 +673,8 @@ public:
     static int GetPaletteJob(int job);
     int GetDisplayJob() const;
     static int GetVariantJob(int job);
+    // Also known as IsPlayerJob: the same test.
     static bool IsPlayerJobId(int job);
-    static bool IsPlayerJob(int job);
     static bool IsNpcClass(int id);
     static bool IsJob4217To4221(int job);
     static bool IsJob4190To4193(int job);
