@@ -286,8 +286,8 @@ public:
     bool HasShopItemIndex(int32_t index) const;
     void GetShopItemAt(ItemInfo& out, int pos) const;
     int GetShopItemCount() const;
+    // Also known as GetShopItemCountByIndex.
     int32_t GetShopCountByIndex(int32_t index) const;
-    int32_t GetShopItemCountByIndex(int32_t index) const;
     int32_t GetShopCountByItemId(int32_t itemId) const;
     uint16_t GetShopPointsByIndex(int32_t index) const;
     uint16_t GetShopPointsByItemId(int32_t itemId) const;
