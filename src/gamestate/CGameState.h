@@ -386,9 +386,8 @@ public:
     void SetPartnerExchangeMoney(int32_t amount);
     void GetExchangeItem(ItemInfo& out, int slot) const;
     void GetPartnerExchangeItem(ItemInfo& out, int slot) const;
+    // Also known as ResetExchangeOffer and ResetExchangeOffer2: the same effect.
     void ClearExchangeOffer();
-    void ResetExchangeOffer();
-    void ResetExchangeOffer2();
     void ClearPartnerExchangeOffer();
     bool IsExchangeOfferFull() const;
     bool IsIndexInExchangeOffer(int32_t index) const;
