@@ -524,7 +524,6 @@ public:
     void RefreshBasicInfo();
     // The value that packet 0x0983 carries.
     void SetNotifiedValue(int32_t value);
-    void UpdateInheritJob();
     // The name with its last three characters made "rsw" when it is longer
     // than 4 characters.
     static std::string ToRswName(const std::string& mapName);
@@ -697,6 +696,7 @@ public:
     std::string GetWeaponNameByClassNum(int item);
     bool IsRobeDrawnOnTop(int action, int motion, int useRidingForm);
     float GetNpcLocationRadius(int job, int useRidingForm);
+    // Also GetJobAtInheritLevel: a level of the chain is a key of the same tables.
     int GetJobInheritValue(int job);
     static std::string GetCheckedItemSprPath(const std::string& name);
     std::string GetMonsterActName(int index);
@@ -847,9 +847,9 @@ public:
     // Gives back count of the first compose slot holding the item index.
     void ReturnComposeItem(int32_t index, int32_t count);
     bool ResetHotKeys();
-    // Rebuilds the skill tree tabs along the job's chain of inheritance.
+    // Rebuilds the skill tree tabs along the job's chain of inheritance
+    // (also known as UpdateInheritJob).
     void InitSkillTreeView();
-    int GetJobAtInheritLevel(int level);
     void SetActorTimer(int32_t actorId, int32_t value);
     // Kinds 0, 1 and 2; other kinds change nothing.
     void SetPlayerLookValue(int32_t value, int kind);
