@@ -311,13 +311,13 @@ void BandSpriteMoteStep(RingBand& band, Vector3& p, uint8_t& brightness, uint8_t
                 p = {};
                 band.ticks = 0;
             } else {
-                p.x = static_cast<float>(tal::BandRand(31) - 15);
-                p.z = static_cast<float>(tal::BandRand(31) - 15);
+                p.x = static_cast<float>(tal::PrimRandMod(31) - 15);
+                p.z = static_cast<float>(tal::PrimRandMod(31) - 15);
             }
         }
         return;
     }
-    if (tal::BandRand(chance) == 0 && BandSpriteByte(brightness) > 100 && flash == 0) flash = 1;
+    if (tal::PrimRandMod(chance) == 0 && BandSpriteByte(brightness) > 100 && flash == 0) flash = 1;
     const int c = BandSpriteByte(flash);
     if (c <= 0) return;
     flash = static_cast<uint8_t>(c + 1);

@@ -96,7 +96,7 @@ bool ProcessRisingSparks(CEffectPrim& prim) {
         const int32_t t = band.ticks;
         band.arc = BandStepTurn(band.arc, -5);
         if (t == 1) {
-            band.startAngle = static_cast<int16_t>(tal::BandRand(360));
+            band.startAngle = static_cast<int16_t>(tal::PrimRandMod(360));
         } else if (t <= 10) {
             band.alpha = BandStepAlphaUp(band.alpha, 15);
         } else {
@@ -291,9 +291,9 @@ bool ProcessRisingBubbles(CEffectPrim& prim) {
                 p.z += bubble.signZ * GetSin(PrimToInt(band.heights[bubble.secondAngle])) * 0.01f;
                 if (p.y < -8.0f) {
                     // Above its height the bubble starts again low down, at random.
-                    const int x = band.reached[12] != 0 ? tal::BandRand(25) - 12 : tal::BandRand(45) - 22;
-                    const int y = tal::BandRand(30);
-                    const int z = tal::BandRand(11) - 5;
+                    const int x = band.reached[12] != 0 ? tal::PrimRandMod(25) - 12 : tal::PrimRandMod(45) - 22;
+                    const int y = tal::PrimRandMod(30);
+                    const int z = tal::PrimRandMod(11) - 5;
                     const bool alongZ = band.reached[11] == 1;
                     p = {static_cast<float>(alongZ ? z : x), static_cast<float>(y), static_cast<float>(alongZ ? x : z)};
                 }

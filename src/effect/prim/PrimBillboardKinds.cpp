@@ -59,7 +59,7 @@ void BillboardCopy(RingBand& to, const RingBand& from, int alphaLoss) {
 
 // The x or z offset of a respawned mote of the wide variants.
 float BillboardSpreadOffset(bool dimMap) {
-    float offset = static_cast<float>(tal::BandRand(dimMap ? 400 : 200) + 25);
+    float offset = static_cast<float>(tal::PrimRandMod(dimMap ? 400 : 200) + 25);
     if (tal::PrimRand() % 2 == 0) offset = -offset;
     return offset;
 }
@@ -73,12 +73,12 @@ void BillboardRespawnMote(CEffectPrim& prim, RingBand& band, float variant) {
     float x = 0.0f, z = 0.0f;
     if (variant == 0.0f || variant == 2.0f || variant == 3.0f || variant == 5.0f) {
         if (variant == 0.0f && prim.pos[1] > band.heights[6]) band.ticks = 300;
-        x = static_cast<float>(tal::BandRand(300) - 150);
-        z = static_cast<float>(tal::BandRand(300) - 150);
+        x = static_cast<float>(tal::PrimRandMod(300) - 150);
+        z = static_cast<float>(tal::PrimRandMod(300) - 150);
         if (variant == 3.0f) {
             // 20 units above the ground (y grows downward), with a little scatter.
             band.points[0].y =
-                BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f - static_cast<float>(tal::BandRand(5));
+                BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f - static_cast<float>(tal::PrimRandMod(5));
         }
     } else {
         const bool dimMap = BillboardOnDimMap();
@@ -163,7 +163,7 @@ bool ProcessHomingWisp(CEffectPrim& prim) {
                 if (darting) {
                     head.reached[1] = 2;
                     head.heights[1] *= 3.0f;
-                    const int turn = tal::BandRand(45);
+                    const int turn = tal::PrimRandMod(45);
                     head.startAngle = static_cast<int16_t>(
                         tal::WrapDegrees(head.startAngle + (tal::PrimRand() % 2 == 0 ? turn : -turn)));
                 } else {
@@ -203,7 +203,7 @@ bool ProcessSparkFan(CEffectPrim& prim) {
         band.arc = static_cast<int16_t>(tal::WrapDegrees(band.arc - 5));
         if (old == 0) {
             const int heading = BillboardHeading(prim.offset.x - prim.pos[0], prim.offset.z - prim.pos[2]);
-            band.startAngle = static_cast<int16_t>(tal::WrapDegrees(heading + tal::BandRand(60) - 30));
+            band.startAngle = static_cast<int16_t>(tal::WrapDegrees(heading + tal::PrimRandMod(60) - 30));
         } else if (old < 10) {
             band.alpha += 15;
         } else {

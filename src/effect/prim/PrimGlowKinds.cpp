@@ -9,6 +9,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimRandom.h"
 #include "effect/prim/PrimTrig.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ bool ProcessWanderingOrb(CEffectPrim& prim) {
     float d = 7.0f, k = style != 0 ? 0.5f : 1.0f;
     if (band.heights[10] == 1.0f) d = 5.5f, k = 0.7f;
     GlowOrbitPoint(band, d, k);
-    GlowTurn(band.heights[8], static_cast<float>(5 + tal::BandRand(5)));
+    GlowTurn(band.heights[8], static_cast<float>(5 + tal::PrimRandMod(5)));
     return true;
 }
 
@@ -148,7 +149,7 @@ void GlowStepSparkle(RingBand& band) {
         const int faded = band.tilt - 3;
         if (faded < 1) {
             band.amplitude = 3.0f;
-            band.startAngle = static_cast<int16_t>(tal::BandRand(360));
+            band.startAngle = static_cast<int16_t>(tal::PrimRandMod(360));
             band.tilt = 200;
         } else {
             band.tilt = static_cast<int16_t>(faded);
@@ -170,7 +171,7 @@ bool ProcessSparkleOrb(CEffectPrim& prim) {
     GlowWander(head);
     if (head.ticks % 2 == 0) GlowTurn(head.heights[6], 1.0f);
     GlowOrbitPoint(head, 7.0f, head.reached[0] != 0 ? 0.5f : 1.0f);
-    GlowTurn(head.heights[8], static_cast<float>(5 + tal::BandRand(5)));
+    GlowTurn(head.heights[8], static_cast<float>(5 + tal::PrimRandMod(5)));
     for (int i = 0; i < 4; ++i) {
         RingBand& band = prim.bands[i];
         if (i > 0) tal::BandTick(band.ticks);
@@ -231,9 +232,9 @@ void RenderJitterGlow(CEffectPrim& prim, const Matrix& view) {
         float& spin = band.heights[8];
         if (!(spin >= 0.0f && spin < 360.0f)) spin = 0.0f;
         const int b0 = tal::WrapDegrees(band.arc);
-        const int b1 = tal::WrapDegrees(b0 + 85 + tal::BandRand(16));
-        const int b2 = tal::WrapDegrees(b1 + 85 + tal::BandRand(16));
-        const int b3 = tal::WrapDegrees(b2 + 85 + tal::BandRand(16));
+        const int b1 = tal::WrapDegrees(b0 + 85 + tal::PrimRandMod(16));
+        const int b2 = tal::WrapDegrees(b1 + 85 + tal::PrimRandMod(16));
+        const int b3 = tal::WrapDegrees(b2 + 85 + tal::PrimRandMod(16));
         GlowQuad c;
         GlowFaced(prim, band.size + GlowShimmer(band), {b1, b0, b3, b2}, c);
         GlowMove(c, band.points[0]);

@@ -8,6 +8,7 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "effect/prim/PrimTrig.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -133,7 +134,7 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 if (p.y > 0.0f) p = {0.0f, -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 16) {
-                if (p.y > 0.0f) p = {static_cast<float>(tal::BandRand(35) - 17), -40.0f, 0.0f};
+                if (p.y > 0.0f) p = {static_cast<float>(tal::PrimRandMod(35) - 17), -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 15) {
                 p.x += kParticleDriftX[i] * 0.1f * sinA;
@@ -158,12 +159,12 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 }
                 if (style == 11) {
                     if (p.y < -50.0f) {
-                        p.x = static_cast<float>(tal::BandRand(15) - 8);
-                        p.z = static_cast<float>(tal::BandRand(15) - 8);
-                        p.y = static_cast<float>(tal::BandRand(100));
+                        p.x = static_cast<float>(tal::PrimRandMod(15) - 8);
+                        p.z = static_cast<float>(tal::PrimRandMod(15) - 8);
+                        p.y = static_cast<float>(tal::PrimRandMod(100));
                     }
                 } else if (p.y < -30.0f) {
-                    p = {0.0f, static_cast<float>(tal::BandRand(100)), 0.0f};
+                    p = {0.0f, static_cast<float>(tal::PrimRandMod(100)), 0.0f};
                 }
                 p.y = p.y - v;
             }
@@ -248,9 +249,9 @@ bool ProcessFlashes(CEffectPrim& prim) {
             if (flash[1] < 12.0f) {
                 flash[0] = 0.0f;
                 flash[1] = 0.0f;
-                flash[3] = static_cast<float>(tal::BandRand(360));
-                flash[2] = static_cast<float>(tal::BandRand(5));
-                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - tal::BandRand(8));
+                flash[3] = static_cast<float>(tal::PrimRandMod(360));
+                flash[2] = static_cast<float>(tal::PrimRandMod(5));
+                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - tal::PrimRandMod(8));
             }
         }
         band.heights[20] = FlashMountOffset(prim, band.heights[20]);

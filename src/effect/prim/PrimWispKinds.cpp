@@ -5,6 +5,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimRandom.h"
 #include "effect/prim/PrimTrig.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ bool ProcessWisp(CEffectPrim& prim) {
     centre.y = jitter * PrimSin(band.heights[4]) + band.heights[7];
 
     float& shimmer = band.heights[8];
-    shimmer += static_cast<float>(5 + tal::BandRand(5));
+    shimmer += static_cast<float>(5 + tal::PrimRandMod(5));
     if (shimmer >= 360.0f) shimmer -= 360.0f;
     return true;
 }
@@ -154,15 +155,15 @@ bool ProcessBurstSpark(CEffectPrim& prim) {
             int alpha = band.alpha - 1;
             p[0].x += s * cosE * GetCos(band.tilt);
             p[0].z += s * cosE * GetSin(band.tilt);
-            if (tal::BandRand(2) == 0) alpha -= 1;
+            if (tal::PrimRandMod(2) == 0) alpha -= 1;
             band.alpha = static_cast<int16_t>(alpha < 0 ? 0 : alpha);
         }
         if (ticks > 2000) {
             band.ticks = 0;
             phase = 0;
-            band.tilt = static_cast<int16_t>(tal::BandRand(360));
+            band.tilt = static_cast<int16_t>(tal::PrimRandMod(360));
             p[0] = {prim.pos[0] - 15.0f, prim.pos[1], prim.pos[2]};
-            band.size = 0.4f + 0.004f * static_cast<float>(tal::BandRand(100));
+            band.size = 0.4f + 0.004f * static_cast<float>(tal::PrimRandMod(100));
         }
     }
     return true;
