@@ -77,8 +77,8 @@ void BillboardRespawnMote(CEffectPrim& prim, RingBand& band, float variant) {
         z = static_cast<float>(tal::PrimRandMod(300) - 150);
         if (variant == 3.0f) {
             // 20 units above the ground (y grows downward), with a little scatter.
-            band.points[0].y =
-                BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f - static_cast<float>(tal::PrimRandMod(5));
+            band.points[0].y = BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f -
+                               static_cast<float>(tal::PrimRandMod(5));
         }
     } else {
         const bool dimMap = BillboardOnDimMap();

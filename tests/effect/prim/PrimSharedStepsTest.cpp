@@ -272,8 +272,8 @@ TEST(PrimTrig, ReadsTheTablesAtTheReducedDegree) {
         EXPECT_NEAR(PrimSin(angle), std::sin(degree * kRadiansPerDegree), 1e-5);
         EXPECT_NEAR(PrimCos(angle), std::cos(degree * kRadiansPerDegree), 1e-5);
     };
-    const std::pair<float, int> floats[] = {{-720.0f, 0}, {-30.5f, -30}, {0.0f, 0},  {359.6f, 359},
-                                            {360.0f, 360}, {725.0f, 5},  {1e30f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const std::pair<float, int> floats[] = {{-720.0f, 0}, {-30.5f, -30}, {0.0f, 0}, {359.6f, 359}, {360.0f, 360},
+                                            {725.0f, 5},  {1e30f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& [angle, degree] : floats) check(angle, degree);
     const std::pair<int64_t, int> wholes[] = {{-720, 0}, {-30, -30}, {0, 0},   {359, 359},
                                               {360, 0},  {725, 5},   {(int64_t{1} << 40) + 30, 46}};
