@@ -3,7 +3,7 @@
 // asked of the guild manager, against a baseline that looks the 200 ids up
 // in a std::unordered_map of names.
 #include "BenchRatio.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "resource/CResMgr.h"
 #include "support/ImageWriters.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 // transfers are written to an emblem cache under the temp folder.
 #include "FuzzGameMode.h"
 #include "FuzzQuiet.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "contents/emblem/CEmblemDataMgr.h"
 
 #include <cstddef>

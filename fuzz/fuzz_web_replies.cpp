@@ -4,12 +4,12 @@
 // The first byte picks the reader, the rest is the input.
 #include "FuzzQuiet.h"
 #include "PracticeWeb.h"
-#include "contents/CAccountLinkedUserDataMgr.h"
-#include "contents/CWhisperBlockMgr.h"
-#include "contents/characterdata/CCharacterLinkedUserDataMgr.h"
+#include "contents/accountlinkeduserdata/CAccountLinkedUserDataMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
+#include "contents/characterlinkeduserdata/CCharacterLinkedUserDataMgr.h"
 #include "contents/http/WebReply.h"
-#include "contents/partyboard/CAdventurerAgencyMgr.h"
-#include "contents/storebackup/CMCStoreInfoBackup.h"
+#include "contents/adventureragency/CAdventurerAgencyMgr.h"
+#include "contents/mcstorebackupdata/CMCStoreInfoBackup.h"
 #include "gamestate/CGameState.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -7,7 +7,7 @@
 #include "app/ShellHost.h"
 #include "app/CommandLine.h"
 #include "app/WinMain.h"
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "effect/object/CEffectMgr.h"
 #include "foundation/SecureZero.h"
 #include "foundation/UserNotice.h"
@@ -23,7 +23,7 @@
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
 #include "ui/windows/chat/ChatLayoutFile.h"
 #include "ui/windows/chat/UINewChatWnd.h"
-#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/occasions/OccasionWindows.h"
 #include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/items/ItemWindows.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     tal::chat::SetChatLayoutSaving(true);
     RegisterBattleMsgOptionWindow();
     RegisterShortcutWindows();
-    RegisterMiscWindows();
+    RegisterOccasionWindows();
     RegisterNavigationWindows();
     RegisterItemFamilyWindows();
     RegisterGuildPartyMailWindows();

@@ -39,6 +39,7 @@ public:
         kCast = 13,
         kPose45 = 45,
         kPose46 = 46,
+        kAttackChain = 51,  // its motion goes back to Attack without a SetState
     };
     static constexpr int kStateCount = 52;
     // The range of a rideLookIndex (message effects of messages 51 and 52).

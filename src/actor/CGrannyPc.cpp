@@ -3,6 +3,7 @@
 #include "3dlib/CTexMgr.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
+#include "actor/PcStateStep.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
 #include "resource/CResMgr.h"
@@ -191,36 +192,7 @@ bool CGrannyPc::OnProcess() {
     return alive;
 }
 
-bool CGrannyPc::ProcessState(uint32_t now) {
-    if (frozenUntil && static_cast<int32_t>(now - frozenUntil) > 0) {
-        motionFrozen = 0;
-        frozenUntil = 0;
-    }
-    if (!CheckVanish()) return false;
-    switch (state) {
-        case kAttack:
-        case kAttack3:
-            ProcessMotion();
-            if (motionDone) SetState(kStand, 1);
-            return true;
-        case kDead:
-            timedMotionOn = stagedMotionOn = 0;
-            motionFrozen = 0;
-            ProcessMotion();
-            return true;
-        case kSit:
-            ProcessMotion();
-            return true;
-        case kFaceTarget:
-            ProcessMotion();
-            if (targetGid && ((now - motionStartTime) / 24) % 34 == 0)
-                if (CWorld* world = tal::CurrentWorld())
-                    if (CGameActor* target = world->GetActorByAID(targetGid)) FaceTo(target->pos[0], target->pos[2]);
-            return true;
-        default:
-            return CGameActor::ProcessState(now);
-    }
-}
+bool CGrannyPc::ProcessState(uint32_t now) { return tal::StepPcState(*this, now, tal::PcKind::kModel); }
 
 void CGrannyPc::SetState(int s, int motion) {
     if (state == kDead || stateLocked || s < 0 || s >= kStateCount) return;

@@ -6,6 +6,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "actor/CMsgEffect.h"
 #include "actor/CPc.h"
+#include "actor/PcStateStep.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/CharacterQueries.h"
 #include "script/LuaCall.h"
@@ -90,46 +91,7 @@ bool CPc::OnProcess() {
     return alive;
 }
 
-bool CPc::ProcessState(uint32_t now) {
-    if (frozenUntil && tal::TicksSince(now, frozenUntil) > 0) {
-        motionFrozen = 0;
-        frozenUntil = 0;
-    }
-    if (!CheckVanish()) return false;
-    switch (state) {
-        case kAttack:
-            ProcessMotion();
-            if (motionDone) SetState(kStand, 1);
-            return true;
-        case kDead:
-            timedMotionOn = stagedMotionOn = 0;
-            motionFrozen = 0;
-            ProcessMotion();
-            return true;
-        case kSit:
-            ProcessMotion();
-            return true;
-        case kAttack3:
-        case kPose45:
-            ProcessMotion();
-            if (motionDone) SetState(kStand, 1);
-            return true;
-        case kFaceTarget:
-            ProcessMotion();
-            if (targetGid && (tal::TicksSince(now, motionStartTime) / 24) % 34 == 0) {
-                CWorld* world = tal::CurrentWorld();
-                if (CGameActor* target = world ? world->GetActorByAID(targetGid) : nullptr)
-                    FaceTo(target->pos[0], target->pos[2]);
-            }
-            return true;
-        case 51:
-            ProcessMotion();
-            if (motionDone) state = kAttack;
-            return true;
-        default:
-            return CGameActor::ProcessState(now);
-    }
-}
+bool CPc::ProcessState(uint32_t now) { return tal::StepPcState(*this, now, tal::PcKind::kSprite); }
 
 void CPc::SetState(int s, int motion) {
     if (state == kDead || stateLocked || s == -1) return;

@@ -1,6 +1,6 @@
 #include "contents/emblem/CEmblemDataMgr.h"
 
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/http/WebReply.h"
 #include "contents/http/WebServiceUrl.h"
 #include "foundation/ByteWriter.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/browser/WebAddress.h"
 #include "contents/http/WebIdentity.h"
 #include "contents/http/WebServiceUrl.h"

@@ -1,6 +1,6 @@
 #include "contents/twitter/CTwitterDataSendAsyncWork.h"
 
-#include "contents/AsyncWorkKeys.h"
+#include "contents/asyncwork/AsyncWorkKeys.h"
 #include "contents/http/CCURLMgr.h"
 #include "contents/http/WebForm.h"
 #include "contents/twitter/CTwitterDataMgr.h"

@@ -1,7 +1,7 @@
 // The game mode's side of guild emblems: its emblem windows hear that an
 // emblem file changed, and drawn emblems find their cache file.
 #include "actor/CGameActor.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindowMgr.h"
 

@@ -8,7 +8,7 @@
 #include "app/CSoundMgr.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "foundation/CTimeScheduler.h"
 #include "foundation/FrameTimer.h"
 #include "foundation/Log.h"

@@ -1,5 +1,5 @@
 // Whispers and the notices the packet handlers hand on to the game mode.
-#include "contents/CWhisperBlockMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"
 #include "ui/controls/text/MannerFilter.h"

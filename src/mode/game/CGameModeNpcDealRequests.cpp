@@ -5,7 +5,7 @@
 #include "network/CConnection.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIIllustWnd.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // and the friend options, and what those windows ask of the game mode.
 #include "actor/CGameActor.h"
 #include "actor/CPlayer.h"
-#include "contents/partyboard/CAdventurerAgencyMgr.h"
+#include "contents/adventureragency/CAdventurerAgencyMgr.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"

@@ -4,8 +4,8 @@
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
-#include "ui/windows/progress_events_options/misc/small/UIViewCameraInfoWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIIllustWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIViewCameraInfoWnd.h"
 
 #include <string>
 

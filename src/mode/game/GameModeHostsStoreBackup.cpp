@@ -1,6 +1,6 @@
 // The merchant-store backup, which the game state owns, as the login mode
 // resets it.
-#include "contents/storebackup/CMCStoreInfoBackup.h"
+#include "contents/mcstorebackupdata/CMCStoreInfoBackup.h"
 #include "mode/game/GameModeHosts.h"
 
 namespace tal {

@@ -7,7 +7,7 @@
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "contents/emblem/CEmblemDataMgr.h"
 #include "mode/game/CGameMode.h"
 #include "world/CWorld.h"

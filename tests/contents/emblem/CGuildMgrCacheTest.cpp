@@ -1,5 +1,5 @@
 // The guild table, the cache names, the download queue and the cache writer.
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 
 #include "network/CReplayMgr.h"
 #include "platform/Fs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/http/PendingWebSaves.h"
 #include "foundation/Log.h"
 #include "foundation/NMessageMgr.h"

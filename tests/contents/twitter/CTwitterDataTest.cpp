@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "PracticeWeb.h"
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/browser/WebAddress.h"
 #include "foundation/NMessageMgr.h"
 #include "contents/http/CCURLMgr.h"

@@ -7,7 +7,7 @@
 #include "actor/CPlayer.h"
 #include "app/CModeMgr.h"
 #include "app/ShellHosts.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "foundation/ScheduleServices.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"

@@ -6,7 +6,7 @@
 // character alone on the meadow, with his name beyond the gate; members who
 // went, told to each in the form of his map.
 #include "GameModeSessionFixture.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/ByteWriter.h"
 #include "gamestate/CGameState.h"

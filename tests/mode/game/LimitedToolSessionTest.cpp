@@ -14,8 +14,8 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress_events_options/misc/MiscWindows.h"
-#include "ui/windows/progress_events_options/misc/UIAccountLimitedToolWnd.h"
+#include "ui/windows/progress_events_options/utility/UtilityWindows.h"
+#include "ui/windows/progress_events_options/utility/UIAccountLimitedToolWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         GameModeSession::SetUp();
         UIWindowMgr::ResetInstance();
-        RegisterProgressMiscWindows();
+        RegisterUtilityWindows();
     }
     void TearDown() override {
         LeaveProgramConnection();

@@ -13,8 +13,8 @@
 #include "mode/game/CGameMode.h"
 #include "mode/login/LoginSession.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/misc/MiscWindows.h"
-#include "ui/windows/misc/UIRebirthWnd.h"
+#include "ui/windows/occasions/OccasionWindows.h"
+#include "ui/windows/occasions/UIRebirthWnd.h"
 #include "world/CWorld.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ class LookNoticesSession : public tal::test::WordSession {
 protected:
     void SetUp() override {
         WordSession::SetUp();
-        RegisterMiscWindows();
+        RegisterOccasionWindows();
     }
     void TearDown() override {
         UIWindowMgr::RegisterWindowClass(UIRebirthWnd::kWindowId, nullptr);

@@ -2,7 +2,7 @@
 // and deletes, the entries it refuses, and requests cut short or too long.
 #include "PracticeLimitedTool.h"
 #include "foundation/ByteWriter.h"
-#include "ui/windows/progress_events_options/misc/AccountToolForm.h"
+#include "ui/windows/progress_events_options/utility/AccountToolForm.h"
 
 #include <gtest/gtest.h>
 

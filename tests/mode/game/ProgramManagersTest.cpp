@@ -10,7 +10,7 @@
 #include "app/CreateInstances.h"
 #include "app/SetupSettings.h"
 #include "app/WinMain.h"
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/quest/CRenewQuestMgr.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"

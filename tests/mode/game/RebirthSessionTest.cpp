@@ -12,8 +12,8 @@
 #include "network/GamePackets.h"
 #include "resource/C3dAttr.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/misc/MiscWindows.h"
-#include "ui/windows/misc/UIRebirthWnd.h"
+#include "ui/windows/occasions/OccasionWindows.h"
+#include "ui/windows/occasions/UIRebirthWnd.h"
 #include "ui/windows/shortcut/UIEscOptionWnd.h"
 #include "world/CWorld.h"
 
@@ -30,7 +30,7 @@ class RebirthWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UIWindowMgr::ResetInstance();
-        RegisterMiscWindows();
+        RegisterOccasionWindows();
         grid.SetSize(10, 10);
         world.attr = &grid;
         mode.world = &world;
@@ -99,7 +99,7 @@ using tal::test::GameModeSession;
 
 TEST_F(GameModeSession, APracticeFallOffersTheRebirthWindowAndTheSavePointBringsThePlayerBack) {
     UIWindowMgr::ResetInstance();
-    RegisterMiscWindows();
+    RegisterOccasionWindows();
     std::unique_ptr<CGameMode> game = EnterMap();
     ASSERT_TRUE(game && game->IsMapEntered());
     CGameState& state = GetGameState();

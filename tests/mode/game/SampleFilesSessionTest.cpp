@@ -45,7 +45,7 @@
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
 #include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/occasions/OccasionWindows.h"
 #include "ui/windows/navigation/NavigationWindows.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
@@ -133,7 +133,7 @@ protected:
         RegisterChatWindows();
         RegisterBattleMsgOptionWindow();
         RegisterShortcutWindows();
-        RegisterMiscWindows();
+        RegisterOccasionWindows();
         RegisterNavigationWindows();
         RegisterItemFamilyWindows();
         RegisterGuildPartyMailWindows();

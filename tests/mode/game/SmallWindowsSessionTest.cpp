@@ -13,12 +13,12 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/progress_events_options/misc/small/SmallWindows.h"
-#include "ui/windows/progress_events_options/misc/small/UIIllustWnd.h"
-#include "ui/windows/progress_events_options/misc/small/UIOpenMailBoxWnd.h"
-#include "ui/windows/progress_events_options/misc/small/UISecondCostumeWnd.h"
-#include "ui/windows/progress_events_options/misc/small/UIShowWarpWnd.h"
-#include "ui/windows/progress_events_options/misc/small/UIViewCameraInfoWnd.h"
+#include "ui/windows/progress_events_options/utility/small/SmallWindows.h"
+#include "ui/windows/progress_events_options/utility/small/UIIllustWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIOpenMailBoxWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UISecondCostumeWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIShowWarpWnd.h"
+#include "ui/windows/progress_events_options/utility/small/UIViewCameraInfoWnd.h"
 
 #include <gtest/gtest.h>
 

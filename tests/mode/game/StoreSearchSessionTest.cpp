@@ -14,8 +14,8 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/booking/BookingWindows.h"
 #include "ui/windows/booking/UISerachStoreInfoWnd.h"
-#include "ui/windows/misc/MiscWindows.h"
-#include "ui/windows/misc/UIMemorialDunWnd.h"
+#include "ui/windows/occasions/OccasionWindows.h"
+#include "ui/windows/occasions/UIMemorialDunWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         GameModeSession::SetUp();
         UIWindowMgr::ResetInstance();
         RegisterBookingWindows();
-        RegisterMiscWindows();
+        RegisterOccasionWindows();
         dir.Write("data/item.txt", "11701#Dewberry_Tonic#\r\nd#\r\nd#\r\n1201#Mirel_Blade#\r\nd#\r\nd#\r\n");
         LoadItemTables();
         dir.Write("wnd.lua", "function GetWindowInfo(id) return 460, 390, 282, 190 end\n");

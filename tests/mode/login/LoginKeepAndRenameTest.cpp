@@ -8,10 +8,10 @@
 #include "mode/login/LoginWindows.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/misc/MiscWindows.h"
+#include "ui/windows/occasions/OccasionWindows.h"
 #include "network/GamePackets.h"
-#include "ui/windows/misc/UIChangeNameWnd.h"
-#include "ui/windows/misc/UISelCharForUServerWnd.h"
+#include "ui/windows/occasions/UIChangeNameWnd.h"
+#include "ui/windows/occasions/UISelCharForUServerWnd.h"
 
 #include <cstring>
 #include <string>
@@ -167,7 +167,7 @@ namespace keep_rename_test {
 // and the character list's rename button opens 128 holding the picked name.
 TEST(LoginKeepAndRename, TheWindowsOfTheChoiceAndOfTheRename) {
     RegisterLoginWindows();
-    RegisterMiscWindows();
+    RegisterOccasionWindows();
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     windows.SetScreenSize(1024, 768);
     PracticeFixture f;

@@ -2,7 +2,7 @@
 // skill-scale grid, the dynamic NPC result, and guild emblems arriving in
 // chunks or named for an actor.
 #include "actor/CGameActor.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/CGameMode.h"

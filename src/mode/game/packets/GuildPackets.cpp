@@ -2,7 +2,7 @@
 // relations, expelled members, the notice, guild chat, leaving and the
 // results of guild requests, all on the game state's guild roster.
 #include "actor/CPlayer.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"

@@ -5,7 +5,7 @@
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
 #include "app/ClientInfo.h"
-#include "contents/CWhisperBlockMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIChatEditCtrl.h"

@@ -1,10 +1,14 @@
 #include "ui/windows/common/CompanionControls.h"
 
+#include "foundation/MessageFormat.h"
+#include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/UIWndInfo.h"
+#include "ui/windows/common/UINormalMB.h"
 
 #include <algorithm>
 
@@ -63,6 +67,25 @@ int MercenaryTitleMessage(int classId) {
 
 bool NameHasItemLink(const std::string& name) {
     return name.find("<ITEML>") != std::string::npos || name.find("</ITEML>") != std::string::npos;
+}
+
+RenameAnswer AskCompanionRename(const std::string& name, int nameLimit, int tooLongMsg, int questionMsg) {
+    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
+    if (static_cast<int>(name.size()) >= nameLimit) {
+        mgr.MessageBox(MsgStr(tooLongMsg), 0, 1, 0, 0, kMessageBoxCaption);
+        return RenameAnswer::kRefused;
+    }
+    if (NameHasItemLink(name)) {
+        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kMessageBoxCaption);
+        return RenameAnswer::kRefused;
+    }
+    const std::string question = tal::FormatMessageText(MsgStr(questionMsg), {name});
+    if (mgr.MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption) == UINormalMB::kNo) return RenameAnswer::kDeclined;
+    if (CMannerFilter::GetInstance().ContainsWord(name.c_str())) {
+        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kMessageBoxCaption);
+        return RenameAnswer::kDeclined;
+    }
+    return RenameAnswer::kAccepted;
 }
 
 }  // namespace tal::ui

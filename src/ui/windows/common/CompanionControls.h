@@ -25,4 +25,10 @@ int MercenaryTitleMessage(int classId);
 // True when the name holds an item-link tag, which no companion name may.
 bool NameHasItemLink(const std::string& name);
 
+enum class RenameAnswer { kRefused, kDeclined, kAccepted };
+// The checks and the question of a companion's rename, in the order the
+// windows ask them: too long, an item link, the player's yes, the word filter.
+// The window resets its field when declined and sends the name when accepted.
+RenameAnswer AskCompanionRename(const std::string& name, int nameLimit, int tooLongMsg, int questionMsg);
+
 }  // namespace tal::ui

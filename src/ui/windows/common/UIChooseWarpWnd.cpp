@@ -45,11 +45,6 @@ void UIChooseWarpWnd::OnCreate(int w, int h) {
     defaultControlId = kOkControl;
 }
 
-void UIChooseWarpWnd::OnDraw() {
-    ClearToColorKey();
-    DrawSysBox(0, 0, width, height);
-}
-
 std::string UIChooseWarpWnd::RowTextOf(const std::string& destination) {
     if (destination == "Random") return MsgStr(kWarpRandomMsg);
     if (destination == "cancel") return MsgStr(kWarpCancelMsg);
@@ -79,7 +74,7 @@ int UIChooseWarpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             Restore(a, b);
             return 0;
         default:
-            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+            return UINpcDialogWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list of places a warp skill can lead to (window 39): one row per
 // destination, then "cancel"; the pick goes back with the skill id.
-#include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/common/UINpcDialogWnd.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 class UIListBox;
 
-class UIChooseWarpWnd : public UIFrameWnd {
+class UIChooseWarpWnd : public UINpcDialogWnd {
 public:
     static constexpr int kWindowId = 39;
     static constexpr uint16_t kStateBegin = 21950;
@@ -19,7 +19,6 @@ public:
     UIChooseWarpWnd();
     ~UIChooseWarpWnd() override;
     void OnCreate(int w, int h) override;
-    void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     std::vector<uint8_t> GetStateData() override;
 

@@ -43,16 +43,6 @@ void UIChooseWnd::OnCreate(int w, int h) {
     defaultControlId = kOkControl;
 }
 
-void UIChooseWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
-
-void UIChooseWnd::OnDraw() {
-    ClearToColorKey();
-    DrawSysBox(0, 0, width, height);
-}
-
 int UIChooseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (RefusedForMail()) return 0;
     switch (msg) {
@@ -70,13 +60,13 @@ int UIChooseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intp
             npcId = static_cast<uint32_t>(a);
             return 0;
         case 34:
-            AttachLayout(reinterpret_cast<UIWndInfo*>(a));
+            AttachLayout(reinterpret_cast<UIWndInfo*>(a), kChooseDefaultX, kChooseDefaultY, kWidth, kHeight);
             return 0;
         case 123:
             Restore(a, b);
             return 0;
         default:
-            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+            return UINpcDialogWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
 
@@ -133,19 +123,6 @@ void UIChooseWnd::OnButton(intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
         GameModeMsg4(kMenuRequest, -1, npc);
         GameModeMsg4(kCloseNpcWindows);
     }
-}
-
-void UIChooseWnd::AttachLayout(UIWndInfo* record) {
-    layout = record;
-    if (!record) return;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    const bool onScreen = record->x >= 0 && record->y >= 0 &&
-                          record->x + record->width <= windows.GetScreenWidth() &&
-                          record->y + record->height <= windows.GetScreenHeight();
-    if (record->width != kWidth || record->height != kHeight || !onScreen) {
-        record->x = kChooseDefaultX, record->y = kChooseDefaultY, record->width = kWidth, record->height = kHeight;
-    }
-    Move(record->x, record->y);
 }
 
 std::vector<uint8_t> UIChooseWnd::GetStateData() {

@@ -2,15 +2,14 @@
 // The NPC's menu (window 17): one row per menu item the server sent, hidden
 // items left out but still counted, so the answer is the item's position in
 // the menu text.
-#include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/common/UINpcDialogWnd.h"
 
 #include <cstdint>
 #include <vector>
 
 class UIListBox;
-struct UIWndInfo;
 
-class UIChooseWnd : public UIFrameWnd {
+class UIChooseWnd : public UINpcDialogWnd {
 public:
     static constexpr int kWindowId = 17;
     static constexpr int kWidth = 280;
@@ -23,9 +22,7 @@ public:
     static constexpr size_t kMaxItemIdDigits = 9;
 
     ~UIChooseWnd() override;
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
-    void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     std::vector<uint8_t> GetStateData() override;
 
@@ -36,12 +33,9 @@ public:
     static constexpr int kLastAnswerable = 254;
     std::vector<int32_t> itemIndexes;
     UIListBox* list = nullptr;  // owned as a child
-    uint32_t npcId = 0;
-    UIWndInfo* layout = nullptr;
 
 private:
     void AddItem(const char* text);
     void OnButton(intptr_t a, intptr_t b, intptr_t c, intptr_t d);
-    void AttachLayout(UIWndInfo* record);
     void Restore(intptr_t pointer, intptr_t length);
 };

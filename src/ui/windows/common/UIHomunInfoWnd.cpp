@@ -2,14 +2,12 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
-#include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"
 #include "resource/CBitmapRes.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
-#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CompanionControls.h"
@@ -147,25 +145,11 @@ void UIHomunInfoWnd::OnDraw() {
 void UIHomunInfoWnd::StoreInfo() { tal::ui::StoreCompanionRecord(*this, record); }
 
 void UIHomunInfoWnd::Rename() {
-    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     const std::string name = nameEdit ? nameEdit->GetText() : std::string();
-    if (static_cast<int>(name.size()) >= kHomunNameLimit) {
-        mgr.MessageBox(MsgStr(938), 0, 1, 0, 0, kMessageBoxCaption);
-        return;
-    }
-    if (tal::ui::NameHasItemLink(name)) {
-        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kMessageBoxCaption);
-        return;
-    }
-    const std::string question = tal::FormatMessageText(MsgStr(2977), {name});
-    if (mgr.MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption) == UINormalMB::kNo) {
-        ResetName();
-        return;
-    }
-    if (CMannerFilter::GetInstance().ContainsWord(name.c_str())) {
-        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kMessageBoxCaption);
-        ResetName();
-        return;
+    switch (tal::ui::AskCompanionRename(name, kHomunNameLimit, 938, 2977)) {
+        case tal::ui::RenameAnswer::kRefused: return;
+        case tal::ui::RenameAnswer::kDeclined: ResetName(); return;
+        case tal::ui::RenameAnswer::kAccepted: break;
     }
     if (CMode* mode = HomunMode()) mode->SendMsg(kNameRequest, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     StoreHomunName(Homun(), name);

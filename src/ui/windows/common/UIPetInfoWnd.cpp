@@ -11,7 +11,6 @@
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
-#include "ui/controls/text/MannerFilter.h"
 #include "ui/framework/CSkinMgr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -151,25 +150,11 @@ void UIPetInfoWnd::OnDraw() {
 void UIPetInfoWnd::StoreInfo() { tal::ui::StoreCompanionRecord(*this, record); }
 
 void UIPetInfoWnd::Rename() {
-    UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     const std::string name = nameEdit ? nameEdit->GetText() : std::string();
-    if (static_cast<int>(name.size()) >= kNameLimit) {
-        mgr.MessageBox(MsgStr(682), 0, 1, 0, 0, kMessageBoxCaption);
-        return;
-    }
-    if (tal::ui::NameHasItemLink(name)) {
-        mgr.MessageBox(MsgStr(2812), 0, 1, 0, 0, kMessageBoxCaption);
-        return;
-    }
-    const std::string question = tal::FormatMessageText(MsgStr(2931), {name});
-    if (mgr.MessageBox(question, 2, 0, 0, 0, kMessageBoxCaption) == 173) {
-        ResetName();
-        return;
-    }
-    if (CMannerFilter::GetInstance().ContainsWord(name.c_str())) {
-        mgr.MessageBox(MsgStr(2948), 0, 1, 0, 0, kMessageBoxCaption);
-        ResetName();
-        return;
+    switch (tal::ui::AskCompanionRename(name, kNameLimit, 682, 2931)) {
+        case tal::ui::RenameAnswer::kRefused: return;
+        case tal::ui::RenameAnswer::kDeclined: ResetName(); return;
+        case tal::ui::RenameAnswer::kAccepted: break;
     }
     if (CMode* mode = Mode()) mode->SendMsg(kNameRequest, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     auto& stored = GetGameState().m_pet.name;

@@ -48,16 +48,6 @@ void UISayDialogWnd::Resize(int w, int h) {
     viewer->wrapWidth = w - kSayTextWidthRoom;
 }
 
-void UISayDialogWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
-
-void UISayDialogWnd::OnDraw() {
-    ClearToColorKey();
-    DrawSysBox(0, 0, width, height);
-}
-
 int UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (RefusedForMail()) return 0;
     switch (msg) {
@@ -90,7 +80,7 @@ int UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
             Invalidate();
             return 0;
         case 34:
-            AttachLayout(reinterpret_cast<UIWndInfo*>(a));
+            AttachLayout(reinterpret_cast<UIWndInfo*>(a), kSayDefaultX, kSayDefaultY, kWidth, kHeight);
             return 0;
         case 63:
             defaultControlId = kCloseControl;
@@ -114,7 +104,7 @@ int UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
             Restore(a, b);
             return 0;
         default:
-            return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+            return UINpcDialogWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
 
@@ -156,19 +146,6 @@ void UISayDialogWnd::RemoveButton(int controlId) {
     buttons.erase(found);
     button->Move(width, height);
     UIWindowMgr::GetInstance().RemoveWindow(button);
-}
-
-void UISayDialogWnd::AttachLayout(UIWndInfo* record) {
-    layout = record;
-    if (!record) return;
-    UIWindowMgr& windows = UIWindowMgr::GetInstance();
-    const bool onScreen = record->x >= 0 && record->y >= 0 &&
-                          record->x + record->width <= windows.GetScreenWidth() &&
-                          record->y + record->height <= windows.GetScreenHeight();
-    if (record->width != kWidth || record->height != kHeight || !onScreen) {
-        record->x = kSayDefaultX, record->y = kSayDefaultY, record->width = kWidth, record->height = kHeight;
-    }
-    Move(record->x, record->y);
 }
 
 std::vector<uint8_t> UISayDialogWnd::GetStateData() {

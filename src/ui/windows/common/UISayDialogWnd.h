@@ -3,16 +3,15 @@
 // prompt button, "next" or "close", whose press answers the running mode. The
 // login mode uses the same window for its terms, with its own buttons and
 // request number.
-#include "ui/framework/UIFrameWnd.h"
+#include "ui/windows/common/UINpcDialogWnd.h"
 
 #include <cstdint>
 #include <vector>
 
 class UIBitmapButton;
 class UITagTextViewer;
-struct UIWndInfo;
 
-class UISayDialogWnd : public UIFrameWnd {
+class UISayDialogWnd : public UINpcDialogWnd {
 public:
     static constexpr int kWindowId = 16;
     static constexpr int kWidth = 280;
@@ -25,23 +24,18 @@ public:
 
     ~UISayDialogWnd() override;
     void Resize(int w, int h) override;
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
-    void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
     std::vector<uint8_t> GetStateData() override;
 
     UITagTextViewer* viewer = nullptr;    // owned as a child
     std::vector<UIBitmapButton*> buttons;  // owned as children, in the order added
     int32_t requestNumber = kNextRequest;
-    uint32_t npcId = 0;
-    UIWndInfo* layout = nullptr;
     int32_t clearOnNextText = 0;
 
 private:
     void OnButton(intptr_t a, intptr_t b, intptr_t c, intptr_t d);
     void AddButton(int controlId, const char* name);
     void RemoveButton(int controlId);
-    void AttachLayout(UIWndInfo* record);
     void Restore(intptr_t pointer, intptr_t length);
 };

@@ -6,7 +6,7 @@
 #include "app/CModeMgr.h"
 #include "app/ClientInfo.h"
 #include "app/MainWindow.h"
-#include "contents/CWhisperBlockMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIChatEditCtrl.h"

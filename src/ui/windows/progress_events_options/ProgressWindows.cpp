@@ -5,8 +5,8 @@
 #include "ui/windows/progress_events_options/events/attendance/AttendanceWindows.h"
 #include "ui/windows/progress_events_options/events/queue/EntryQueueWindows.h"
 #include "ui/windows/progress_events_options/events/social/SocialWindows.h"
-#include "ui/windows/progress_events_options/misc/MiscWindows.h"
-#include "ui/windows/progress_events_options/misc/small/SmallWindows.h"
+#include "ui/windows/progress_events_options/utility/UtilityWindows.h"
+#include "ui/windows/progress_events_options/utility/small/SmallWindows.h"
 #include "ui/windows/progress_events_options/options/OptionWindows.h"
 #include "ui/windows/progress_events_options/quest/QuestWindows.h"
 #include "ui/windows/progress_events_options/roulette/RouletteWindows.h"
@@ -21,7 +21,7 @@ void RegisterProgressWindows() {
     RegisterAttendanceWindows();
     RegisterEntryQueueWindows();
     RegisterSocialWindows();
-    RegisterProgressMiscWindows();
+    RegisterUtilityWindows();
     RegisterSmallWindows();
     RegisterOptionWindows();
 }

@@ -1,7 +1,7 @@
 // Numbers and effects over actors, gauge values, the skill-scale grid, the
 // dynamic NPC result and guild emblems in chunks.
 #include "ActorNoticeFixture.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "platform/Fs.h"
 #include "script/CLuaMgr.h"
 

@@ -12,7 +12,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/CommonWindows.h"
 #include "ui/windows/common/UIChatRoomWnd.h"
-#include "ui/windows/misc/UIChangeNameWnd.h"
+#include "ui/windows/occasions/UIChangeNameWnd.h"
 
 #include <gtest/gtest.h>
 

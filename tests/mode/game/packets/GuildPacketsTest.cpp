@@ -2,7 +2,7 @@
 // through the game mode's dispatch.
 #include "ItemPacketFixture.h"
 #include "ShortPacketCheck.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "contents/names/CPlayerNameDictionary.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/GuildRoster.h"

@@ -23,7 +23,7 @@
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
 #include "ui/controls/UIResizer.h"
-#include "contents/CWhisperBlockMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
 #include "app/ClientInfo.h"
 #include "gamestate/ChatTabState.h"
 #include "support/GoldenImage.h"

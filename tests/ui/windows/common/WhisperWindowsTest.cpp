@@ -3,7 +3,7 @@
 // prohibition list with its two small helpers.
 #include "3dlib/renderer/ScreenScale.h"
 #include "app/ClientInfo.h"
-#include "contents/CWhisperBlockMgr.h"
+#include "contents/names/CWhisperBlockMgr.h"
 #include "foundation/StringUtils.h"
 #include "gamestate/CGameState.h"
 #include "platform/Fs.h"

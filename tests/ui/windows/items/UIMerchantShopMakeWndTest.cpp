@@ -3,7 +3,7 @@
 // price check between rows, a row taken out, the chat summaries of an
 // opened shop and a backup put back into the rows.
 #include "app/CModeMgr.h"
-#include "contents/storebackup/CMCStoreInfoBackup.h"
+#include "contents/mcstorebackupdata/CMCStoreInfoBackup.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "network/CReplayMgr.h"

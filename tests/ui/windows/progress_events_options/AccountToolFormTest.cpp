@@ -3,7 +3,7 @@
 // year), 64-bit stamps that a 32-bit field cannot hold, and the bytes of the
 // three requests.
 #include "platform/LocalTime.h"
-#include "ui/windows/progress_events_options/misc/AccountToolForm.h"
+#include "ui/windows/progress_events_options/utility/AccountToolForm.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/progress_events_options/ProgressWindows.h"
-#include "ui/windows/progress_events_options/misc/GuildStorageLog.h"
-#include "ui/windows/progress_events_options/misc/UIAccountLimitedToolWnd.h"
-#include "ui/windows/progress_events_options/misc/UIGuild_Storage_Log.h"
-#include "ui/windows/progress_events_options/misc/UIPetEvolutionWnd.h"
+#include "ui/windows/progress_events_options/utility/GuildStorageLog.h"
+#include "ui/windows/progress_events_options/utility/UIAccountLimitedToolWnd.h"
+#include "ui/windows/progress_events_options/utility/UIGuild_Storage_Log.h"
+#include "ui/windows/progress_events_options/utility/UIPetEvolutionWnd.h"
 
 #include <gtest/gtest.h>
 

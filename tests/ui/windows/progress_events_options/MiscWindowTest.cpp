@@ -17,12 +17,12 @@
 #include "ui/controls/UITextButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/framework/UITestSupport.h"
-#include "ui/windows/progress_events_options/misc/GuildStorageLog.h"
-#include "ui/windows/progress_events_options/misc/MiscWindows.h"
-#include "ui/windows/progress_events_options/misc/PetEvolutionRequest.h"
-#include "ui/windows/progress_events_options/misc/UIAccountLimitedToolWnd.h"
-#include "ui/windows/progress_events_options/misc/UIGuild_Storage_Log.h"
-#include "ui/windows/progress_events_options/misc/UIPetEvolutionWnd.h"
+#include "ui/windows/progress_events_options/utility/GuildStorageLog.h"
+#include "ui/windows/progress_events_options/utility/UtilityWindows.h"
+#include "ui/windows/progress_events_options/utility/PetEvolutionRequest.h"
+#include "ui/windows/progress_events_options/utility/UIAccountLimitedToolWnd.h"
+#include "ui/windows/progress_events_options/utility/UIGuild_Storage_Log.h"
+#include "ui/windows/progress_events_options/utility/UIPetEvolutionWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class MiscWindowTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        RegisterProgressMiscWindows();
+        RegisterUtilityWindows();
         dir.Write("data/msgStringTable.txt",
                   tal::test::MessageTableText({{2512, "Name the item."}, {2510, "Out of range."},
                                                {3660, "%s x%d %d/%d %d:%d - %d/%d %d:%d"}, {2519, "%s deleted."}}));

@@ -1,6 +1,6 @@
 // The pet evolution request for recipes of no, one, a few and the most
 // materials one request holds, and the recipe one material too long.
-#include "ui/windows/progress_events_options/misc/PetEvolutionRequest.h"
+#include "ui/windows/progress_events_options/utility/PetEvolutionRequest.h"
 
 #include <gtest/gtest.h>
 

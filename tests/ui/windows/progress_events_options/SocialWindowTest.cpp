@@ -7,7 +7,7 @@
 #include "SampleSocialAssets.h"
 #include "SampleWhisperAssets.h"
 #include "3dlib/Screenshot.h"
-#include "contents/ClientAsyncWorks.h"
+#include "contents/asyncwork/ClientAsyncWorks.h"
 #include "contents/twitter/CTwitterDataMgr.h"
 #include "contents/twitter/SnsWindowLink.h"
 #include "foundation/NMessageMgr.h"

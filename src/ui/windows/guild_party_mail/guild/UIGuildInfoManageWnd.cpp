@@ -1,7 +1,7 @@
 #include "ui/windows/guild_party_mail/guild/UIGuildInfoManageWnd.h"
 
 #include "app/CMouse.h"
-#include "contents/CGuildMgr.h"
+#include "contents/emblem/CGuildMgr.h"
 #include "foundation/Log.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/GuildRoster.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/guild_party_mail/recruitment/AgencyPort.h"
 
-#include "contents/partyboard/CAdventurerAgencyMgr.h"
+#include "contents/adventureragency/CAdventurerAgencyMgr.h"
 
 namespace tal::recruit {
 namespace {

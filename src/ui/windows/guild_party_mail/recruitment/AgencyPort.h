@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "contents/partyboard/CAdvenPartyInfo.h"
+#include "contents/adventureragency/CAdvenPartyInfo.h"
 
 namespace tal::recruit {
 

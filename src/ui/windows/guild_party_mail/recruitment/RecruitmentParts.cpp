@@ -2,7 +2,7 @@
 
 #include "app/CMode.h"
 #include "app/CModeMgr.h"
-#include "contents/partyboard/CAdvenPartyInfo.h"
+#include "contents/adventureragency/CAdvenPartyInfo.h"
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"

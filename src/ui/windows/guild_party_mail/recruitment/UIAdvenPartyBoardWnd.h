@@ -2,7 +2,7 @@
 // The party recruitment board (window 324): pages of recruiting parties from
 // the board manager, a search by level range, roles, purpose and text, and
 // the leader's own recruitment with its register and stop controls.
-#include "contents/partyboard/AdvenPartyBoard.h"
+#include "contents/adventureragency/AdvenPartyBoard.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <array>

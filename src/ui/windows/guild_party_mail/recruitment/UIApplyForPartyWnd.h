@@ -1,7 +1,7 @@
 #pragma once
 // Another party's recruitment, opened from the board (window 345): apply to
 // join it, or whisper to its leader.
-#include "contents/partyboard/CAdvenPartyInfo.h"
+#include "contents/adventureragency/CAdvenPartyInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 struct UIWndInfo;

@@ -2,7 +2,7 @@
 // One row of the recruitment board: a recruitment record drawn as a
 // clickable bar (level range, purpose, wanted roles, leader, memo). A click
 // tells the board the row index; a right click whispers to the leader.
-#include "contents/partyboard/CAdvenPartyInfo.h"
+#include "contents/adventureragency/CAdvenPartyInfo.h"
 #include "ui/controls/UIButton.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The leader's form for the party's recruitment (window 323): level range,
 // purpose, wanted roles and a memo, checked before the board manager posts it.
-#include "contents/partyboard/CAdvenPartyInfo.h"
+#include "contents/adventureragency/CAdvenPartyInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 
 #include <array>

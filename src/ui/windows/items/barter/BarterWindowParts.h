@@ -2,6 +2,7 @@
 // What the four barter windows share: their grips, bars and buttons, the
 // refusals they print, the player's free weight and the need tool tips.
 #include <cstdint>
+#include <map>
 #include <string>
 
 class UIFrameWnd;
@@ -88,5 +89,26 @@ int SlotLimit();
 int32_t IdOf(const std::string& idText);
 // The count of the first inventory item with that id, 0 when none.
 int32_t InventoryCountOf(int32_t itemId);
+
+// The slots a cart's purchase leaves taken: one more for each entry that
+// moves one at a time or that the bag holds none of, as the cart judges it.
+template <typename Entries, typename HoldsNone>
+int SlotsAfterPurchase(const Entries& cart, HoldsNone holdsNone) {
+    int used = UsedSlots();
+    for (const auto& e : cart)
+        if (OneAtATime(e.type) || holdsNone(e)) ++used;
+    return used;
+}
+
+// Whether any item id, the cart's counts summed by id text, would pass the
+// most of one item once bought.
+template <typename Entries>
+bool PassesMostOfOneItem(const Entries& cart) {
+    std::map<std::string, int64_t> chosen;
+    for (const auto& e : cart) chosen[e.itemId] += e.count;
+    for (const auto& [idText, total] : chosen)
+        if (InventoryCountOf(IdOf(idText)) + total > kMostOfOneItem) return true;
+    return false;
+}
 
 }  // namespace tal::barter_ui

@@ -15,7 +15,6 @@
 #include "ui/windows/items/barter/UIBarterListGeometry.h"
 #include "ui/windows/items/barter/UIPurchaseButton.h"
 
-#include <map>
 #include <string>
 
 using namespace tal::barter_ui;
@@ -35,22 +34,16 @@ const std::vector<ItemCombineEntry>* Cart() {
 
 using namespace barter_cart_wnd;
 
-void UIBarterItemPurchaseWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
+const std::vector<ItemCombineEntry>* UIBarterItemPurchaseWnd::Entries() const { return Cart(); }
 
 void UIBarterItemPurchaseWnd::OnCreate(int w, int h) {
-    resizer = MakeGrip(*this, kCartGrip);
-    scrollBar = MakeBar(*this, h - kBottomSpace);
+    MakeList(kCartGrip, h, kBottomSpace);
     controls[0] =
         AddBitmapButton<UIPurchaseButton>(*this, kBuyControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_buy"),
                                           kPressableSize);
     controls[1] = AddBitmapButton(*this, kCancelControl, 0, 0, StemPictures(TAL_UI_FOLDER "btn_cancel"),
                                   kPressableSize);
     PlaceButtons();
-    columnCount = 1;
-    rowCount = (h - kBottomSpace) / kCell;
     SendMsg(this, kMsgRebuild);
     (void)w;
 }
@@ -58,19 +51,6 @@ void UIBarterItemPurchaseWnd::OnCreate(int w, int h) {
 void UIBarterItemPurchaseWnd::PlaceButtons() {
     if (controls[0]) controls[0]->Move(width - 106, height - 24);
     if (controls[1]) controls[1]->Move(width - 61, height - 24);
-}
-
-int UIBarterItemPurchaseWnd::RowEntryAt(int px, int py) const {
-    const auto* cart = Cart();
-    return RowPosition(px, py, width, rowCount, firstRow, cart ? static_cast<int>(cart->size()) : 0);
-}
-
-void UIBarterItemPurchaseWnd::Rebuild() {
-    items.clear();
-    if (const auto* cart = Cart())
-        for (const ItemCombineEntry& e : *cart) items.push_back(e.ToItemInfo());
-    Invalidate();
-    UpdateScrollBar();
 }
 
 void UIBarterItemPurchaseWnd::OnDraw() {
@@ -195,20 +175,12 @@ bool UIBarterItemPurchaseWnd::CheckPurchase() {
         SendMsg(this, kMsgControl, kCancelControl);
         return false;
     };
-    int used = UsedSlots();
-    for (const ItemCombineEntry& e : market->GetSelectedItemList()) {
-        if (OneAtATime(e.type))
-            ++used;
-        else if (InventoryCountOf(IdOf(e.itemId)) == 0)
-            ++used;
-    }
-    if (used > SlotLimit()) return fail(3568, false);
+    const auto& cart = market->GetSelectedItemList();
+    const auto holdsNone = [](const ItemCombineEntry& e) { return InventoryCountOf(IdOf(e.itemId)) == 0; };
+    if (SlotsAfterPurchase(cart, holdsNone) > SlotLimit()) return fail(3568, false);
     for (const auto& [itemId, needed] : market->GetNeedItemMap())
         if (InventoryCountOf(itemId) < needed) return fail(3556, false);
-    std::map<std::string, int64_t> chosen;
-    for (const ItemCombineEntry& e : market->GetSelectedItemList()) chosen[e.itemId] += e.count;
-    for (const auto& [idText, total] : chosen)
-        if (InventoryCountOf(IdOf(idText)) + total > kMostOfOneItem) return fail(3567, true);
+    if (PassesMostOfOneItem(cart)) return fail(3567, true);
     return true;
 }
 

@@ -2,15 +2,12 @@
 // The barter market's cart (window 335): the offers chosen with their counts
 // and what they cost, the buy and cancel buttons. Buying checks the
 // inventory first; a failed check ends the barter.
-#include "ui/windows/items/base/UIItemBaseWnd.h"
+#include "ui/windows/items/barter/UIBarterListWnd.h"
 
-struct UIWndInfo;
-
-class UIBarterItemPurchaseWnd : public UIItemBaseWnd {
+class UIBarterItemPurchaseWnd : public tal::barter_ui::UIBarterListWnd {
 public:
     static constexpr int kBottomSpace = 38;
 
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
     void OnDraw() override;
     void DragAndDrop(int x, int y, void* dragRecord) override;
@@ -23,13 +20,11 @@ public:
     // True when the purchase may go out; a failing step prints its line and
     // cancels the barter.
     bool CheckPurchase();
-    int RowEntryAt(int x, int y) const;
 
     int32_t selectedPosition = -1;
-    UIWndInfo* layout = nullptr;
 
 private:
-    void Rebuild();
+    const std::vector<ItemCombineEntry>* Entries() const override;
     void AddFromDrag();
     void Buy();
     void Cancel();

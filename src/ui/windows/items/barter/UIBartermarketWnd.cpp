@@ -31,31 +31,12 @@ const std::vector<ItemCombineEntry>* MarketList() {
 
 using namespace barter_market_wnd;
 
-void UIBartermarketWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
+const std::vector<ItemCombineEntry>* UIBartermarketWnd::Entries() const { return MarketList(); }
 
 void UIBartermarketWnd::OnCreate(int w, int h) {
-    resizer = MakeGrip(*this, kMarketGrip);
-    scrollBar = MakeBar(*this, h - kBottomSpace);
-    columnCount = 1;
-    rowCount = (h - kBottomSpace) / kCell;
+    MakeList(kMarketGrip, h, kBottomSpace);
     SendMsg(this, kMsgRebuild);
     (void)w;
-}
-
-int UIBartermarketWnd::RowEntryAt(int px, int py) const {
-    const auto* list = MarketList();
-    return RowPosition(px, py, width, rowCount, firstRow, list ? static_cast<int>(list->size()) : 0);
-}
-
-void UIBartermarketWnd::Rebuild() {
-    items.clear();
-    if (const auto* list = MarketList())
-        for (const ItemCombineEntry& e : *list) items.push_back(e.ToItemInfo());
-    Invalidate();
-    UpdateScrollBar();
 }
 
 void UIBartermarketWnd::OnDraw() {

@@ -2,15 +2,12 @@
 // The barter market's offers (window 334): one row per offer with its stock,
 // the exchange item and its price per unit. Offers are dragged to the cart
 // (335) and cart entries dragged back; the lists live in the barter manager.
-#include "ui/windows/items/base/UIItemBaseWnd.h"
+#include "ui/windows/items/barter/UIBarterListWnd.h"
 
-struct UIWndInfo;
-
-class UIBartermarketWnd : public UIItemBaseWnd {
+class UIBartermarketWnd : public tal::barter_ui::UIBarterListWnd {
 public:
     static constexpr int kBottomSpace = 46;  // title, button bar and balance strip
 
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
     void OnDraw() override;
     void DragAndDrop(int x, int y, void* dragRecord) override;
@@ -20,13 +17,9 @@ public:
     void OnRBtnDown(int x, int y) override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
-    // List position of the offer in the row under the point, -1 for none.
-    int RowEntryAt(int x, int y) const;
-
     int32_t selectedPosition = 0;
-    UIWndInfo* layout = nullptr;
 
 private:
-    void Rebuild();
+    const std::vector<ItemCombineEntry>* Entries() const override;
     void ReturnFromCart();
 };

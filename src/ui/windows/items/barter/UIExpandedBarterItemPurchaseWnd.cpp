@@ -10,7 +10,6 @@
 #include "ui/windows/items/barter/UIExpandedBarterPurchaseButton.h"
 
 #include <cmath>
-#include <map>
 
 using namespace tal::barter_ui;
 
@@ -131,20 +130,13 @@ bool UIExpandedBarterItemPurchaseWnd::CheckPurchase() {
         SendMsg(this, kMsgControl, kCancelControl);
         return false;
     };
-    const CGameState& state = GetGameState();
-    int used = UsedSlots();
-    for (const ItemListEntry& e : market->GetSelectedItems()) {
-        if (OneAtATime(e.type))
-            ++used;
-        else if (state.GetInventoryIndexByItemId(IdOf(e.itemId)) == 0xFFFF)
-            ++used;
-    }
-    if (used > SlotLimit()) return fail(3568, false);
+    const auto& cart = market->GetSelectedItems();
+    const auto holdsNone = [](const ItemListEntry& e) {
+        return GetGameState().GetInventoryIndexByItemId(IdOf(e.itemId)) == 0xFFFF;
+    };
+    if (SlotsAfterPurchase(cart, holdsNone) > SlotLimit()) return fail(3568, false);
     if (!market->HasMaterials()) return fail(3556, false);
-    std::map<std::string, int64_t> chosen;
-    for (const ItemListEntry& e : market->GetSelectedItems()) chosen[e.itemId] += e.count;
-    for (const auto& [idText, total] : chosen)
-        if (InventoryCountOf(IdOf(idText)) + total > kMostOfOneItem) return fail(3691, true);
+    if (PassesMostOfOneItem(cart)) return fail(3691, true);
     return true;
 }
 

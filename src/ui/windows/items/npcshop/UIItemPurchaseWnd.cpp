@@ -76,32 +76,14 @@ void UIItemPurchaseWnd::OnCreate(int w, int h) {
     SendMsg(this, kMsgRebuild);
 }
 
-void UIItemPurchaseWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
-
 void UIItemPurchaseWnd::ApplySize(int wantedWidth, int wantedHeight) {
-    const int w = SnapWidth(wantedWidth), h = SnapHeight(wantedHeight);
-    if (w != width || h != height) {
-        Resize(w, h);
-        chrome = 58;
-        columnCount = 1;
-        rowCount = (h - chrome) / kCell;
-        if (resizer) resizer->Move(w - 15, h - 15);
-        if (scrollBar) {
-            scrollBar->Move(w - 15, 14);
-            scrollBar->Resize(scrollBar->width, h - chrome);
-        }
-        UpdateScrollBar();
-    }
+    if (ResizeCart(wantedWidth, wantedHeight, kResizedChrome)) chrome = kResizedChrome;
     if (totalText) totalText->Move(12, height - 20);
     if (freePointsEdit) {
         if (cashMode) freePointsEdit->Move(110, height - 50);
         else freePointsEdit->Move(-100, -100);
     }
-    if (controls[0]) controls[0]->Move(width - 106, height - 24);
-    if (controls[1]) controls[1]->Move(width - 61, height - 24);
+    PlaceButtons();
     UIWindowMgr::GetInstance().UpdateSnapRect(this);
 }
 

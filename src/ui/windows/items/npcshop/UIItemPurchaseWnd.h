@@ -3,7 +3,7 @@
 // here until the buy button sends them. Florin mode pays in florin; cash
 // mode pays in cash points, part of them in free points typed into a small
 // field. The list is a copy of the game state's purchase list.
-#include "ui/windows/items/base/UIItemBaseWnd.h"
+#include "ui/windows/items/npcshop/UINpcCartWnd.h"
 
 #include <string>
 #include <vector>
@@ -11,9 +11,8 @@
 class UIEditCtrl;
 class UIStaticText;
 struct UIDragRecord;
-struct UIWndInfo;
 
-class UIItemPurchaseWnd : public UIItemBaseWnd {
+class UIItemPurchaseWnd : public UINpcCartWnd {
 public:
     static constexpr int kWindowId = 23;
     static constexpr int kEnterId = 256;
@@ -33,7 +32,6 @@ public:
     UIItemPurchaseWnd();
 
     void DragAndDrop(int x, int y, void* dragRecord) override;
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -49,8 +47,6 @@ public:
     int32_t TypedFreePoints() const;
 
     UIStaticText* totalText = nullptr;
-    UIWndInfo* layout = nullptr;
-    int32_t selected = -1;
     int32_t cashMode = 0;
     UIEditCtrl* freePointsEdit = nullptr;
 
@@ -64,5 +60,6 @@ protected:
     void BuyWithCash();
     void SetFreePoints(int32_t points);
     // Height below the rows: 38 when made, 58 after a resize.
+    static constexpr int kResizedChrome = 58;
     int32_t chrome = kChromeHeight;
 };

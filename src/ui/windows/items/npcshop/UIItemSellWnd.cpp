@@ -51,27 +51,10 @@ void UIItemSellWnd::OnCreate(int w, int h) {
     SendMsg(this, kMsgRebuild);
 }
 
-void UIItemSellWnd::StoreInfo() {
-    if (!layout) return;
-    layout->x = x, layout->y = y, layout->width = width, layout->height = height;
-}
-
 void UIItemSellWnd::ApplySize(int wantedWidth, int wantedHeight) {
-    const int w = SnapWidth(wantedWidth), h = SnapHeight(wantedHeight);
-    if (w != width || h != height) {
-        Resize(w, h);
-        columnCount = 1;
-        rowCount = (h - kChromeHeight) / kCell;
-        if (resizer) resizer->Move(w - 15, h - 15);
-        if (scrollBar) {
-            scrollBar->Move(w - 15, 14);
-            scrollBar->Resize(scrollBar->width, h - kChromeHeight);
-        }
-        UpdateScrollBar();
-    }
+    ResizeCart(wantedWidth, wantedHeight, kChromeHeight);
     if (ShowsTotal() && bottomText) bottomText->Move(12, height - 20);
-    if (controls[0]) controls[0]->Move(width - 106, height - 24);
-    if (controls[1]) controls[1]->Move(width - 61, height - 24);
+    PlaceButtons();
     UIWindowMgr::GetInstance().UpdateSnapRect(this);
 }
 

@@ -2,16 +2,15 @@
 // The NPC sell cart (window 24): the player's items picked from the shop
 // list in sell mode wait here until the sell button sends them. The list is
 // a copy of the game state's sell list.
-#include "ui/windows/items/base/UIItemBaseWnd.h"
+#include "ui/windows/items/npcshop/UINpcCartWnd.h"
 
 #include <string>
 #include <vector>
 
 class UIStaticText;
 struct UIDragRecord;
-struct UIWndInfo;
 
-class UIItemSellWnd : public UIItemBaseWnd {
+class UIItemSellWnd : public UINpcCartWnd {
 public:
     static constexpr int kWindowId = 24;
     static constexpr int kTitleMsg = 168;
@@ -21,7 +20,6 @@ public:
     UIItemSellWnd();
 
     void DragAndDrop(int x, int y, void* dragRecord) override;
-    void StoreInfo() override;
     void OnCreate(int w, int h) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -36,8 +34,6 @@ public:
     virtual std::string BalloonText(const ItemInfo& item) const;
 
     UIStaticText* bottomText = nullptr;
-    UIWndInfo* layout = nullptr;
-    int32_t selected = -1;
 
 protected:
     virtual int ListId() const { return 22; }

@@ -1,6 +1,6 @@
 #include "ui/windows/items/vending/UIMerchantItemMyShopWnd.h"
 
-#include "contents/storebackup/CMCStoreInfoBackup.h"
+#include "contents/mcstorebackupdata/CMCStoreInfoBackup.h"
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
 #include "foundation/MessageFormat.h"

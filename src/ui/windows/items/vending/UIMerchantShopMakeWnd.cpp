@@ -3,7 +3,7 @@
 #include "ui/windows/items/inventory/UIEditCtrlWheel.h"
 
 #include "contents/http/WebIdentity.h"
-#include "contents/storebackup/CMCStoreInfoBackup.h"
+#include "contents/mcstorebackupdata/CMCStoreInfoBackup.h"
 #include "foundation/ByteReader.h"
 #include "foundation/MessageFormat.h"
 #include "gamestate/CGameState.h"

@@ -5,7 +5,7 @@
 // come from the stock window beside it; OK checks every value and either
 // sends the open request or, in the placement variant, lets the player pick
 // the ground cell first. It also reloads the last shop from the web backup.
-#include "contents/storebackup/StoreSetupWindow.h"
+#include "contents/mcstorebackupdata/StoreSetupWindow.h"
 #include "ui/controls/ItemInfo.h"
 #include "ui/framework/UIFrameWnd.h"
 

@@ -1,3 +1,0 @@
-#pragma once
-// Registers the small windows of the misc folder.
-void RegisterMiscWindows();

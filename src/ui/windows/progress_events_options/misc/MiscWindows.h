@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the window classes of this family with the window factory.
-void RegisterProgressMiscWindows();

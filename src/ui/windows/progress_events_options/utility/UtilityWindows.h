@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the window classes of this family with the window factory.
+void RegisterUtilityWindows();
