@@ -1,5 +1,6 @@
 // Writing the options at exit: the data scripts write their own section of
-// the file first, the client's lines follow it. The whole file is replaced
+// the file first, the client's lines follow it, whether or not the scripts
+// wrote anything. The whole file is replaced
 // at once, so a crash while saving leaves the previous file whole.
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+constexpr const char* kOptionFolder = "SaveData";
 constexpr const char* kOptionFile = "SaveData\\OptionInfo.lua";
 // The scripts' section is a few kilobytes; a file far beyond that is not
 // one the client wrote, and is left as it is.
@@ -63,12 +65,16 @@ void CGameState::SaveOptions() {
     const OptionBlock& o = m_options;
     const DisplaySettings& d = o.display;
 
+    // A folder removed since the start is made again, for the scripts' section too.
+    if (!tal::platform::PathExists(kOptionFolder)) tal::platform::MakeDirectory(kOptionFolder);
     CallLuaFunction(m_luaMgr.get(), "SaveToFileCmdOnOffValueEx", "d", 0);
 
     // Read straight from the disk: the data layer takes an empty file for a
-    // missing one, and an empty section is still one to append to.
+    // missing one, and an empty section is still one to append to. Scripts
+    // that write no section of their own leave no file: the client's lines
+    // are kept all the same.
     std::string file;
-    {
+    if (tal::platform::PathExists(kOptionFile)) {
         uint64_t size = 0;
         if (!tal::platform::FileSize(kOptionFile, size) || size > kMaxOptionFile) return;
         std::vector<uint8_t> head;

@@ -124,6 +124,14 @@ bool CLuaMgr::IsTable(const std::string& name) {
     return lua_istable(state_, -1);
 }
 
+bool CLuaMgr::IsFunction(const std::string& name) {
+    if (!state_ || !lua_checkstack(state_, 1)) return false;
+    tal::lua::RawGetGlobal(state_, name.c_str());
+    const bool function = lua_isfunction(state_, -1);
+    lua_pop(state_, 1);
+    return function;
+}
+
 int CLuaMgr::GetTableNumber(const std::string& table, int keyKind, int intKey, const char* textKey) {
     if (!state_ || !lua_checkstack(state_, 2)) return 0;
     if (keyKind == 1 && !textKey) return -1;

@@ -35,6 +35,8 @@ public:
     std::string GetGlobalString(const std::string& name);
     // Leaves the global on the stack.
     bool IsTable(const std::string& name);
+    // Whether the scripts define the global function; the stack is left as it was.
+    bool IsFunction(const std::string& name);
     // keyKind 0: integer key, 1: text key, 2: no key. The table stays on the
     // stack.
     int GetTableNumber(const std::string& table, int keyKind, int intKey, const char* textKey = nullptr);

@@ -328,14 +328,32 @@ TEST_F(OptionsTest, OptionLines) {
               "OptionInfoList[\"k\\\"ey\"] = 1\r\n");
 }
 
-TEST_F(OptionsTest, SaveWritesNothingWithoutTheScriptsSection) {
-    FreshLua();
-    platform::RemoveDirectory("SaveData");
-    State().SaveOptions();
-    EXPECT_FALSE(platform::PathExists("SaveData\\OptionInfo.lua"));
+TEST_F(OptionsTest, TheClientsLinesAreSavedWhenTheScriptsWriteNoSection) {
+    // Scripts that write no section, into an empty folder or none at all:
+    // the client's lines make the file, and the next start reads them back.
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "empty folder" : "no folder");
+        platform::RemoveFile("SaveData\\OptionInfo.lua");
+        platform::RemoveDirectory("SaveData");
+        if (folder) platform::MakeDirectory("SaveData");
+        FreshLua();
+        luaL_dostring(State().GetLuaMgr()->GetState(), "RewriteHead = false");
+        State().m_options.zoomOut = 1;
+        State().m_options.channelCopId = 9;
+        State().SaveOptions();
+        EXPECT_EQ(ReadOptionFile().rfind("OptionInfoList[\"Trilinear\"] = ", 0), 0u) << "no head before the lines";
+        State().m_options = OptionBlock{};
+        LoadFromDisk();
+        EXPECT_EQ(State().m_options.zoomOut, 1);
+        EXPECT_EQ(State().m_options.channelCopId, 9);
+        EXPECT_FLOAT_EQ(g_outdoorViewMaxDistance, 480.0f);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
 
+TEST_F(OptionsTest, AnOversizedFileIsLeftAndNoTemporaryStays) {
+    FreshLua();
     // A file far larger than any the client writes is left as it is.
-    platform::MakeDirectory("SaveData");
     luaL_dostring(State().GetLuaMgr()->GetState(), "RewriteHead = false");
     const std::string huge(5u << 20, '-');
     dir_.Write("SaveData/OptionInfo.lua", huge);

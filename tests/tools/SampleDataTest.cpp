@@ -5,6 +5,7 @@
 #include "3dlib/CEZeffectRes.h"
 #include "CharacterSprites.h"
 #include "SampleActors.h"
+#include "SampleAttendanceAssets.h"
 #include "SampleData.h"
 #include "SampleDropArrow.h"
 #include "SampleEffectScripts.h"
@@ -21,6 +22,7 @@
 #include "script/CCommonObject.h"
 #include "script/CLuaMgr.h"
 #include "script/LuaCall.h"
+#include "script/LuaHost.h"
 #include "script/MsgStr.h"
 #include "script/MsgStrTexts.h"
 #include "script/ServiceText.h"
@@ -128,6 +130,18 @@ TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeServic
     LoadMsgStringTable(0);
 }
 
+// The shortcut guide's buttons, title and notes, and the questions Esc asks
+// before leaving, have their texts: no blank button, no lone " / ", no empty box.
+TEST_F(SampleDataTest, TheShortcutGuideAndTheLeavingQuestionsHaveTheirTexts) {
+    LoadMsgStringTable(kPracticeServiceType);
+    std::string blank;
+    for (int n : {105, 104, 283, 106, 103, 3134, 1317, 2859, 2353, 265, 3135, 2350, 3136, 2646, 3225, 3137, 574,
+                  3138, 3128, 3129, 3045, 3130, 3131, 3132, 3133, 3139, 3140, 3147, 3148, 17, 3432})
+        if (MsgStr(n).empty() || MsgStr(n) == "NO MSG") blank += " " + std::to_string(n);
+    EXPECT_EQ(blank, "");
+    LoadMsgStringTable(0);
+}
+
 // The texts the client writes itself (labels, captions, pet lines) follow
 // the same choice: none is Korean under the practice service, and the home
 // service keeps its own wording for each; a format takes the same arguments
@@ -177,6 +191,20 @@ TEST(SamplePictureWriters, ReadBackPixelForPixel) {
                 ASSERT_EQ(c.tga ? got : got & 0xFFFFFF, want) << c.name << " at " << x << "," << y;
             }
     }
+}
+
+// With the cash-call icon open the mileage badge stands 292 from the right
+// edge and the mail icon 234: every grade's badge ends before the icon.
+TEST_F(SampleDataTest, TheMileageBadgeEndsLeftOfTheMailIcon) {
+    int badges = 0;
+    for (const auto& [name, bytes] : set.archive) {
+        if (name.find("basic_interface/mileage_bg") == std::string::npos) continue;
+        CBitmapRes badge;
+        ASSERT_TRUE(badge.LoadBmp(bytes.data(), bytes.size(), false)) << name;
+        EXPECT_LE(badge.width, 292 - 234) << name;
+        ++badges;
+    }
+    EXPECT_EQ(badges, kSampleMileageGrades);
 }
 
 // The scripts name every class the practice server sends, and a class
@@ -231,7 +259,9 @@ TEST(SampleFileMerge, NamesEverySecondWriteWithOtherBytes) {
         EXPECT_EQ(clashes, c.clashes) << c.name;
         EXPECT_EQ(into.at("btn.bmp"), arrow) << c.name;
         for (const auto& [path, bytes] : c.from)
-            if (path != "btn.bmp") EXPECT_EQ(into.at(path), bytes) << c.name;
+            if (path != "btn.bmp") {
+                EXPECT_EQ(into.at(path), bytes) << c.name;
+            }
     }
 }
 
@@ -347,7 +377,9 @@ TEST_F(SampleDataTest, TheMenuButtonsLoadUnderTheWindowsNames) {
         EXPECT_EQ(picture.height, c.height) << c.name;
         size_t light = 0;
         for (uint32_t pixel : picture.pixels) light += (pixel & 0xFFFFFF) == 0xF8F4EC;
-        if (c.width != 280) EXPECT_GT(light, 20u) << c.name << " has no label";
+        if (c.width != 280) {
+            EXPECT_GT(light, 20u) << c.name << " has no label";
+        }
     }
 }
 
@@ -582,3 +614,50 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
 }
 
 }  // namespace sample_keys_test
+
+namespace sample_options_test {
+
+// The game mode's command switches as the scripts reach them.
+class Switches : public tal::LuaHost {
+public:
+    int GetCmdOnOffValue(const std::string& command) override {
+        const auto it = values.find(command);
+        return it == values.end() ? -1 : it->second;
+    }
+    void SetCmdOnOff(const std::string& command, int value) override { values[command] = value; }
+    std::map<std::string, int> values;
+};
+
+// The sample option scripts write the switches anew as the option file's
+// head at every exit, and the next start's state applies them again: the
+// player's "/snap" and "/aura" survive a restart, and the file does not grow.
+TEST_F(SampleDataTest, TheOptionScriptsKeepTheCommandSwitchesAcrossARestart) {
+    struct Uninstall {
+        ~Uninstall() { tal::SetLuaHost(nullptr); }
+    } uninstall;
+    Switches before;
+    before.values = {{"/snap", 1}, {"/skillsnap", 1}, {"/aura", 0}, {"/bgm", 0}, {"/fog", 1}};
+    tal::SetLuaHost(&before);
+    CLuaMgr lua;
+    lua.Init();
+    ASSERT_TRUE(lua.LoadFile("Lua Files\\OptionInfo\\OptionInfo_F", true, false));
+    ASSERT_TRUE(tal::platform::MakeDirectory("SaveData"));
+    ASSERT_TRUE(CallLuaFunction(&lua, "SaveToFileCmdOnOffValueEx", "d", 0));
+    const std::string head = dir.Read("SaveData/OptionInfo.lua");
+    EXPECT_EQ(head.find("function"), std::string::npos) << head;
+    // The client's lines follow; the next exit's head replaces the whole file.
+    dir.Write("SaveData/OptionInfo.lua", head + "OptionInfoList[\"Trilinear\"] = 1\r\n");
+    ASSERT_TRUE(CallLuaFunction(&lua, "SaveToFileCmdOnOffValueEx", "d", 0));
+    EXPECT_EQ(dir.Read("SaveData/OptionInfo.lua"), head);
+
+    Switches after;
+    tal::SetLuaHost(&after);
+    CLuaMgr next;
+    next.Init();
+    ASSERT_TRUE(next.LoadFile("Lua Files\\OptionInfo\\OptionInfo_F", true, false));
+    ASSERT_TRUE(next.LoadFile("SaveData\\OptionInfo", false, true));
+    ASSERT_TRUE(CallLuaFunction(&next, "SetCmdOnOffList", ""));
+    EXPECT_EQ(after.values, before.values) << "only the switches the game mode has come back";
+}
+
+}  // namespace sample_options_test

@@ -283,12 +283,12 @@ void ChatSaid(PracticeServer& server, Client& client, const MapRequest& r) {
 
 const std::vector<ChatWord>& ChatWords() {
     static const std::vector<ChatWord> words = {
-        {"!illust", SmallWindowsWord},
+        {"!illust", SmallWindowsWord, {"!illustoff", "!warplist", "!dressroom"}},
         {"!warp", WarpWord},
         {"!hop", HopWord},
         {"!look", LookWord},
         {"!house", HouseWord},
-        {"!guildline", GuildNoticeWord},
+        {"!guildline", GuildNoticeWord, {"!guildresult", "!guildcall"}},
         {"!roster", RosterWord},
         {"!siege", SiegeWord},
         {"!navi", NaviWord},
@@ -309,7 +309,7 @@ const std::vector<ChatWord>& ChatWords() {
         {"!tool", ToolWord},
         {"!captcha", CaptchaWord},
         {"!captchapreview", CaptchaPreviewWord},
-        {"!effects", EffectsWord},
+        {"!effects", EffectsWord, {"!effect", "!effectmob"}},
         {"!quest", QuestWord},
     };
     return words;

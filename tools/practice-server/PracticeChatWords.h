@@ -23,6 +23,8 @@ struct ChatWord {
     // Answers the line when it is the row's word and the speaker may say it
     // there; false: the line is not the row's, the next row tries.
     bool (*answer)(const ChatLine& said);
+    // The other words the row answers besides its own (docs/practice-server.md lists them all).
+    std::vector<const char*> otherWords = {};
 };
 
 // Every word, in the order the rows are tried.

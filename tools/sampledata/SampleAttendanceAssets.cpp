@@ -90,11 +90,15 @@ std::vector<uint8_t> Banner(uint32_t a, uint32_t b, uint32_t mark) {
 }
 
 // The mileage badge of a grade: a rim of the grade's metal around a dark face.
+// 56 wide: placed 292 from the right edge, the badge ends left of the mail
+// icon 234 from that edge.
 std::vector<uint8_t> MileageBadge(uint32_t metal) {
-    return EncodeBmp24(96, 48, [=](int x, int y) -> uint32_t {
-        const int cx = x < 8 ? 8 - x : x > 87 ? x - 87 : 0, cy = y < 8 ? 8 - y : y > 39 ? y - 39 : 0;
+    constexpr int kWidth = 56;
+    return EncodeBmp24(kWidth, 48, [=](int x, int y) -> uint32_t {
+        const int right = kWidth - 9;
+        const int cx = x < 8 ? 8 - x : x > right ? x - right : 0, cy = y < 8 ? 8 - y : y > 39 ? y - 39 : 0;
         if (cx * cx + cy * cy > 64) return kAttendanceKey;
-        if (cx * cx + cy * cy > 30 || x < 3 || y < 3 || x > 92 || y > 44) return metal;
+        if (cx * cx + cy * cy > 30 || x < 3 || y < 3 || x > kWidth - 4 || y > 44) return metal;
         return y == 30 ? metal : 0x2A2438;
     });
 }

@@ -12,7 +12,7 @@ ChatSubWnd_1 = {
   TabState = "On", TabName = "Talk",
   option1 = 1, option2 = 1, option3 = 1, option4 = 1, option5 = 1, option6 = 1, option7 = 1,
   option8 = 1, option9 = 1, option10 = 1, option11 = 1, option12 = 1, option13 = 1, option14 = 1,
-  option15 = 1, option16 = 0, option17 = 0, option18 = 0, option19 = 1, option20 = 1, option21 = 1,
+  option15 = 1, option16 = 0, option17 = 0, option18 = 1, option19 = 1, option20 = 1, option21 = 1,
   option22 = 1,
 }
 

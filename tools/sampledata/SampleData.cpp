@@ -87,6 +87,9 @@ std::vector<uint8_t> MessageTable() {
         {3122, "Guild"}, {3123, "Points to spend"}, {3124, "Magic attack"}, {3125, "Magic defence"},
         {3126, "Flee"}, {3127, "Attack speed"},
         {3586, "Please try again later."}, {3587, "This file cannot be registered."},
+        // The experience line: a gain's two amounts, then whether they came or went.
+        {3220, "Base %d and job %d "}, {3227, "Party share of base %d and job %d "},
+        {1615, "experience gained."}, {1616, "experience lost."},
         // The party board's and the store backup's chat lines.
         {3417, "The party board did not take your recruitment."}, {3418, "Your party is on the party board."},
         {3459, "Your recruitment is off the party board."}, {3507, "Your recruitment cannot be taken off."},
@@ -475,7 +478,13 @@ std::vector<uint8_t> MessageTable() {
         {1298, "Next page"}, {1299, "Close the book"},
         {174, "Tip of the Day"}, {175, "^0000ffDid you know...^000000"}, {176, "Show at start"},
         {3238, "Tips"}, {3253, "Search the tips"},
-        {17, "Quit the game?"}, {1955, "Time %02d:%02d:%02d / %02d:%02d:%02d"},
+        {17, "Quit the game?"}, {3432, "Go back to the login screen?"},
+        // The shortcut guide's buttons and notes, also the menu icons' tips.
+        {104, "Equipment"}, {3134, "Guild"}, {1317, "Quests"}, {2859, "World Map"}, {2353, "Navigation"},
+        {265, "Options"}, {3135, "Bank"}, {2350, "Replay"}, {3136, "Mail"}, {3225, "Chat Room"},
+        {3137, "Cash Shop"}, {3138, "Sit"}, {3128, "Shortcut guide"}, {3129, "Menu"},
+        {3130, "Skill bar keys"}, {3131, "Screen shot"}, {3132, "Keys"}, {3133, "Settings"},
+        {3139, "Change"}, {3140, "Reset"}, {3147, "Hanja"}, {3148, "Key settings"}, {1955, "Time %02d:%02d:%02d / %02d:%02d:%02d"},
         {1956, "Speed x 1/4"}, {1957, "Speed x 1/2"}, {1958, "Speed x 1"}, {1959, "Speed x 2"}, {1960, "Speed x 4"},
         {1961, "Speed x 8"}, {1962, "Speed x 16"}, {1963, "Speed unknown"}, {1964, "Server: %s"},
         {1965, "Character: %s"}, {1966, "Map: %s"}, {1967, "Recorded: %04d-%02d-%02d %02d:%02d:%02d"},

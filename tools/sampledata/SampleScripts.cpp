@@ -352,7 +352,22 @@ CmdOnOffList = CmdOnOffList or {}
 function SetCmdOnOffList()
   for command, value in pairs(CmdOnOffList) do c_SetCmdOnOffList(command, value) end
 end
+-- The command switches the options window offers, written anew at every
+-- exit as the file's head; the client's own lines follow it.
+local kSavedCommands = { "/bgm", "/sound", "/effect", "/snap", "/skillsnap", "/itemsnap", "/fog", "/aura",
+                         "/aura2", "/lightmap", "/noctrl", "/noshift" }
 function SaveToFileCmdOnOffValueEx(kind)
+  local lines = { "-- The chat commands' switches, written at exit.", "CmdOnOffList = CmdOnOffList or {}" }
+  for _, command in ipairs(kSavedCommands) do
+    local value = c_GetCmdOnOffValue(command)
+    if type(value) == "number" and value >= 0 then
+      lines[#lines + 1] = string.format("CmdOnOffList[%q] = %d", command, value)
+    end
+  end
+  local file = io.open("SaveData\\OptionInfo.lua", "wb")
+  if not file then return end
+  file:write(table.concat(lines, "\r\n"), "\r\n")
+  file:close()
 end
 function l_GetOptionValue(key)
   local v = OptionInfoList[key]

@@ -294,6 +294,9 @@ public:
     bool PlayNaviReplayRecord(std::span<const uint8_t> record);
     static std::unique_ptr<tal::ui::DragHost> MakeDragHost(CGameMode& mode);
     UIDragRecord dragRecord;
+    // The drag has been let go and, while the count window shows, waits for
+    // its count there; a new drag or its end clears it.
+    bool dragReleased = false;
     std::unique_ptr<tal::ui::DragHost> dragHost = MakeDragHost(*this);
     // ---- Replays (CGameModeReplay.cpp) ---------------------------------------------
     // 274: a new recording named by the replay file list, opened with the

@@ -9,6 +9,7 @@
 #include "network/CReplayMgr.h"
 #include "script/CSkillInfo.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ std::unique_ptr<tal::ui::DragHost> CGameMode::MakeDragHost(CGameMode& mode) {
 void CGameMode::BeginDragItem(int kind, const ItemInfo& item, int count, int slot) {
     if (item.index == 0) return;
     HideItemCountWindow();
+    dragReleased = false;
     UIDragRecord& d = dragRecord;
     d.Clear();
     d.sourceKind = kind;
@@ -78,6 +80,7 @@ void CGameMode::BeginDragItem(int kind, const ItemInfo& item, int count, int slo
 
 void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& name, int level, int slot) {
     HideItemCountWindow();
+    dragReleased = false;
     UIDragRecord& d = dragRecord;
     d.Clear();
     d.sourceKind = kind;
@@ -90,6 +93,7 @@ void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& name, i
 
 void CGameMode::BeginDragBarterItem(int kind, const ItemInfo& item, int count, int entryKey) {
     HideItemCountWindow();
+    dragReleased = false;
     UIDragRecord& d = dragRecord;
     d.Clear();
     d.sourceKind = kind;
@@ -106,6 +110,7 @@ void CGameMode::BeginDragBarterItem(int kind, const ItemInfo& item, int count, i
 
 void CGameMode::EndDrag() {
     dragRecord.Clear();
+    dragReleased = false;
     HideItemCountWindow();
 }
 
@@ -124,6 +129,11 @@ bool CGameMode::CheckDraggedSpecialItem() {
 
 void CGameMode::ReleaseDrag(int x, int y) {
     if (!dragRecord.IsActive()) return;
+    // The drag was let go already and waits for its count: a click on the
+    // count window (its number field, its button) is the window's own.
+    const UIWindow* count = UIWindowMgr::GetInstance().GetWindow(kItemCountWnd);
+    if (dragReleased && count && count->shown) return;
+    dragReleased = true;
     if (!UIWindowMgr::GetInstance().DropOnWindow(x, y, &dragRecord)) SendMsg(kReleasedOnWorld, 0, 0, 0, 0);
 }
 

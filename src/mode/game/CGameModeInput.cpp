@@ -6,6 +6,7 @@
 #include "actor/CPlayer.h"
 #include "app/CMouse.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/CharacterQueries.h"
 #include "mode/game/CGameMode.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -119,6 +120,15 @@ bool CGameMode::OrderOnPicked(CPlayer& player, const PickEntry& picked) {
             // The player's own figure stands on the ground it covers.
             if (picked.gid == GetGameState().m_identity.accountId) return false;
             if (!IsMonsterJob(picked.kind)) {
+                // A gate is an unseen townsman that works when walked onto:
+                // its own cell is where the click goes.
+                if (CGameState::IsNpcClass(picked.kind) && !tal::IsVisibleNpcJob(picked.kind)) {
+                    if (const CGameActor* gate = world ? world->GetActorByAID(picked.gid) : nullptr) {
+                        player.SendMsg(nullptr, 17, gate->cellX, gate->cellY);
+                        worldPress = kObjectPress;
+                    }
+                    return true;
+                }
                 // Townsfolk talk when clicked; other players only take the click.
                 if (CGameState::IsNpcClass(picked.kind)) TalkToNpc(picked.gid);
                 return true;

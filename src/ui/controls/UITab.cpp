@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -315,6 +316,10 @@ void UITabControl::OnLBtnDown(int px, int py) {
     }
     Invalidate();
     UIWindowMgr::GetInstance().SetCapture(this);
+    // A drag is measured from the press: the move that comes with a click,
+    // or a hand's wobble, is no drag.
+    dragX = px;
+    dragY = py;
 }
 
 void UITabControl::OnLBtnDblClk(int, int) {
@@ -328,7 +333,7 @@ void UITabControl::OnLBtnDblClk(int, int) {
 
 void UITabControl::OnMouseMove(int px, int py) {
     if (UIWindowMgr::GetInstance().GetCapture() != this) return;
-    if ((dragX != 0 || dragY != 0) && dragX - px <= kDragSlack && dragY - py <= kDragSlack) return;
+    if (std::abs(dragX - px) <= kDragSlack && std::abs(dragY - py) <= kDragSlack) return;
     if (parent) parent->SendMsg(this, kMsgDrag, curTab);
     dragX = px;
     dragY = py;

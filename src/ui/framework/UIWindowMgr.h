@@ -495,6 +495,9 @@ public:
     // English; the tip-of-the-day loader reads it.
     uint8_t m_loginFirstLanguage = 0;
     int m_hideUiState = 0;
+    // The basic window's height when the interface-hiding cycle began: the
+    // cycle's end gives it back its layout (0: none to give back).
+    int m_hideUiBasicHeight = 0;
     int m_refreshDone = 0;
     uint8_t m_show189 = 1;
     // The remembered shown flags of the shortcut bar (36), of 46 and of 276.

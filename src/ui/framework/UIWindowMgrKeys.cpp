@@ -38,6 +38,11 @@ constexpr int kHotKeyEditor = 156;
 constexpr int kAutoReplyWnd = 116;
 constexpr int kBankWnd = 275;
 constexpr int kNavigationWnd = 203;
+// Windows that never become the last active one but that Esc closes, by
+// their close button's control, before it opens the escape menu.
+constexpr int kEscClosedUnlisted[] = {kNavigationWnd, 33};
+constexpr int kOwnCloseControl = 186;
+constexpr int kBasicLayoutControl = 187;  // the basic window's full and compact layouts
 constexpr uint16_t kBankRequest = 0x09AB;
 constexpr uint16_t kShortcutSetRequest = 0x0B22;
 constexpr int kShortcutSetOption = 10;
@@ -46,6 +51,17 @@ constexpr int kInterfaceEffect = 164;
 const char* const kMessageCaption = kMessageBoxCaption;  // the caption of the game's question boxes
 
 bool Held(int key) { return IsKeyHeld(key); }
+
+// Esc's close of an open window that is never the last active one; the
+// storage window goes once the server has closed the storage.
+bool PressUnlistedClose(UIWindowMgr& windows) {
+    for (const int id : kEscClosedUnlisted)
+        if (UIWindow* window = windows.GetWindow(id)) {
+            window->SendMsg(nullptr, 6, kOwnCloseControl);
+            return true;
+        }
+    return false;
+}
 
 // A key the input method took (229) carries its scan code: the letter key of
 // the US layout when lParam is exactly 0x00SS0001.
@@ -435,10 +451,11 @@ bool UIWindowMgr::HandleKey(int key, int down) {
             if (m_modalWnd || !GetModeMgr().GetCurMode() || GetWindow(16)) break;
             if (GetGameMode()) {
                 if (ReplayPlaying()) break;
-                // The navigation window never becomes the last active one, so
-                // the close above never reaches it: without this the escape
-                // menu would open over a window the key left open.
-                if (PressEscapeControl(kNavigationWnd)) break;
+                // The navigation and storage windows never become the last
+                // active one, so the close above never reaches them: without
+                // this the escape menu would open over a window the key left
+                // open. Each is closed by its own close button's control.
+                if (PressUnlistedClose(*this)) break;
                 if (!DeleteWindow(155)) MakeWindow(155);
                 break;
             }
@@ -542,8 +559,18 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     auto replayControl = [this](int control) {
         if (UIWindow* replay = GetWindow(187)) replay->SendMsg(nullptr, 6, control);
     };
+    // The menu bar and the basic buttons both toggle the window their button
+    // names: one press goes to the first of them, or the window opens and
+    // closes again at once.
+    auto menuButton = [this](int control) {
+        for (int id : {307, 182})
+            if (UIWindow* w = GetWindow(id)) {
+                w->SendMsg(nullptr, 6, control);
+                return;
+            }
+    };
     switch (behaviour) {
-    case 100: basicButton(187); break;
+    case 100: basicButton(kBasicLayoutControl); break;
     case 101: basicButton(180); break;
     case 102: basicButton(181); break;
     case 103: basicButton(346); break;
@@ -629,10 +656,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
     }
     case 132: if (UIWindow* w = GetWindow(307)) w->SendMsg(nullptr, 60); break;
     case 137: if (basicOpen) ModeMsg(323); break;
-    case 138:
-        for (int id : {307, 182})
-            if (UIWindow* w = GetWindow(id)) w->SendMsg(nullptr, 6, 384);
-        break;
+    case 138: menuButton(384); break;
     case 139:
         if (ReplayPlaying() && GetWindow(187)) {
             replayControl(CReplayMgr::GetInstance().GetState() == CReplayMgr::kLoaded ? 386 : 387);
@@ -668,10 +692,7 @@ bool UIWindowMgr::RunHotKeyBehaviour(int kind) {
         if (state.HasMinimap()) toggle(273);
         else MessageBox(MsgStr(2767), 0, 1, 0, 0, kMessageCaption, 280, 120);
         break;
-    case 151:
-        for (int id : {307, 182})
-            if (UIWindow* w = GetWindow(id)) w->SendMsg(nullptr, 6, 461);
-        break;
+    case 151: menuButton(461); break;
     case 152: ModeMsg(304); break;
     case 154: toggle(315); break;
     case 155: if (UIWindow* bar = GetWindow(36)) bar->SendMsg(nullptr, 6, 534); break;
@@ -772,10 +793,13 @@ void UIWindowMgr::ToggleInterface() {
     const std::list<UIWindow*> windows = m_windowList;
     switch (m_hideUiState) {
     case 0:
-        basicNotify();
+        // What shows before the basic window folds up (its closing hides the
+        // shortcut bar and the button strip) is what the cycle brings back.
         if (m_hiddenWindowList.empty())
             for (UIWindow* w : windows)
                 if (w->shown) m_hiddenWindowList.push_back(w);
+        if (const UIWindow* basic = GetWindow(0)) m_hideUiBasicHeight = basic->height;
+        basicNotify();
         m_hideUiState = 1;
         break;
     case 1: {
@@ -789,6 +813,8 @@ void UIWindowMgr::ToggleInterface() {
             }
         }
         if (closed) {
+            if (const UIWindow* basic = GetWindow(0); basic && m_hideUiBasicHeight == 0)
+                m_hideUiBasicHeight = basic->height;
             basicNotify();
             break;
         }
@@ -810,6 +836,11 @@ void UIWindowMgr::ToggleInterface() {
                 DeleteWindow(w->windowId);
         }
         for (UIWindow* w : m_hiddenWindowList) w->SetShow(1);
+        // The basic window folded up at the cycle's start takes its layout
+        // back (its layout key's control) with the windows it shows.
+        if (UIWindow* basic = GetWindow(0); basic && m_hideUiBasicHeight > 0 && basic->height != m_hideUiBasicHeight)
+            basic->SendMsg(nullptr, 6, kBasicLayoutControl);
+        m_hideUiBasicHeight = 0;
         if (UIWindow* w = GetWindow(189)) w->SetShow(m_show189 ? 1 : 0);
         MakeWindow(14);
         tal::GetGameStateHost().LaunchPlayerEffect(kInterfaceEffect);

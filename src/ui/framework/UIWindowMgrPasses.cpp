@@ -17,6 +17,7 @@
 #include "ui/framework/UIModalGate.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/framework/WebBrowserHooks.h"
+#include "ui/framework/WhisperWindowAccess.h"
 
 #include <algorithm>
 #include <deque>
@@ -74,6 +75,9 @@ void Trail(int step) { tal::SetLastPosition("uiwindowmgr", step); }
 
 constexpr int kWorldMapWnd = 140;
 UIWindowMgr::WorldViewOverlay g_worldViewOverlay = nullptr;
+
+constexpr int kChatWindow = 1;
+constexpr int kChatFocusEdit = 54;  // the chat window's message: its input takes the keys
 
 }  // namespace
 
@@ -228,6 +232,16 @@ void UIWindowMgr::DispatchMouse(int mx, int my, int& result) {
         for (int popup : {18, 26, 260}) {
             UIWindow* open = GetWindow(popup);
             if (open && !IsSelfOrDescendant(t.Get(), open)) DeleteWindow(popup);
+        }
+        // A whisper window holds the keys only while it is used: a press
+        // anywhere else, the ground included, gives them back to the chat
+        // line when it is open, and otherwise lets Enter open it.
+        if (m_focusWnd) {
+            UIWindow* root = m_focusWnd->GetRoot();
+            if (dynamic_cast<tal::ui::WhisperWindowAccess*>(root) && !IsSelfOrDescendant(t.Get(), root)) {
+                SetFocus(nullptr);
+                if (UIWindow* chat = m_idWnd[kChatWindow]; chat && m_chatMode) chat->SendMsg(nullptr, kChatFocusEdit);
+            }
         }
     }
     // These animate without being told.

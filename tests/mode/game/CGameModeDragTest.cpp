@@ -2,12 +2,14 @@
 // it, the button's release drops it on the window under the pointer, and a
 // recorded drop is made again when the replay plays through the game mode.
 #include "mode/game/CGameMode.h"
+#include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "mode/game/QueuedConnection.h"
 #include "network/CReplayMgr.h"
 #include "support/ReplayRecording.h"
 #include "support/TempDir.h"
 #include "ui/controls/ItemInfo.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/framework/UIDragRecord.h"
 #include "script/CLuaMgr.h"
 #include "script/CSkillInfo.h"
@@ -15,6 +17,7 @@
 #include "ui/framework/UITestSupport.h"
 #include "ui/windows/shortcut/ShortcutWindows.h"
 #include "ui/windows/shortcut/UIQuikSlotWnd.h"
+#include "ui/windows/items/inventory/UIItemDropCntWnd.h"
 #include "world/CWorld.h"
 
 #include <gmock/gmock.h>
@@ -216,6 +219,47 @@ TEST_F(CGameModeDragTest, TheReleaseDropsTheDragOnTheWindowUnderThePointer) {
     EXPECT_FALSE(mode->dragRecord.IsActive());
     EXPECT_EQ(mode->dragRecord.dropTarget, nullptr);
     EXPECT_EQ(countWnd->shown, 0);
+}
+
+// A stack let go over a window that asks for its count: a click in the
+// count window's number field is the window's own; the window, the drag and
+// the field's keys stay until the count is confirmed.
+TEST_F(CGameModeDragTest, AClickInTheCountWindowKeepsItAndTheDrag) {
+    CWorld world;
+    mode->world = &world;
+    // The windows reach the game mode as the program's current mode.
+    struct Current {
+        explicit Current(CGameMode* game) { GetModeMgr().SetCurMode(game, 1); }
+        ~Current() { GetModeMgr().SetCurMode(nullptr, 0); }
+    } current(mode.get());
+    mgr().DeleteWindow(kCountWnd);
+    mgr().DeleteRemovedWindows();
+    UIWindowMgr::RegisterWindowClass(kCountWnd, [] { return new UIItemDropCntWnd; });
+    DropWnd* shop = Shop(20, 20);
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    ReleaseAt(30, 35);
+    ASSERT_EQ(shop->drops.size(), 1u);
+    tal::ui::AskItemCount(shop, 7);  // into storage: how many of the 40
+    auto* count = dynamic_cast<UIItemDropCntWnd*>(mgr().GetWindow(kCountWnd));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(count->shown);
+    int x = 0, y = 0;
+    UIWindowMgr::GetAbsoluteWindowPos(count->amountEdit, x, y);
+    ASSERT_EQ(mgr().FindWindowAt(x + 5, y + 5), count->amountEdit);
+    for (int click = 0; click < 2; ++click) {
+        ReleaseAt(x + 5, y + 5);
+        EXPECT_TRUE(count->shown) << click;
+        EXPECT_EQ(mgr().GetFocus(), count->amountEdit) << click;
+        EXPECT_TRUE(mode->dragRecord.IsActive()) << click;
+        EXPECT_EQ(shop->drops.size(), 1u) << "the drag was not let go again";
+    }
+    EXPECT_EQ(count->Mode(), 7);
+
+    // A new drag lets go anew, over the shown window too.
+    mode->BeginDragItem(UIDragRecord::kInventory, Stack(), 40, -1);
+    count->SetShow(1);
+    ReleaseAt(30, 35);
+    EXPECT_EQ(shop->drops.size(), 2u);
 }
 
 TEST_F(CGameModeDragTest, ARecordedDropIsMadeAgainWhenTheReplayPlays) {

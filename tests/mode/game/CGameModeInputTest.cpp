@@ -144,6 +144,17 @@ protected:
         return {x, y};
     }
 
+    // The pick record an actor's drawing leaves: a box from (x1, y1) to (x2, y2).
+    static void AddPick(int x1, int y1, int x2, int y2, uint32_t gid, int32_t kind) {
+        PickEntry entry;
+        entry.x1 = static_cast<float>(x1), entry.x2 = static_cast<float>(x2);
+        entry.y1 = static_cast<float>(y1), entry.y2 = static_cast<float>(y2);
+        entry.nearDepth = entry.farDepth = 0.5f;
+        entry.gid = gid;
+        entry.kind = kind;
+        GetActorPickRoot().AddObject(entry);
+    }
+
     bool CursorShown() {
         auto* cursor = dynamic_cast<CMousePointer*>(world.FindBySerial(mode->groundCursor));
         return cursor && cursor->visible;
@@ -233,16 +244,47 @@ TEST_F(CGameModeInputTest, APressOnATownsmanAsksToTalk) {
         SCOPED_TRACE(c.what);
         queued.connection.ClearBuffers();
         GetActorPickRoot().Reset();
-        PickEntry entry;
-        entry.x1 = static_cast<float>(px - 30), entry.x2 = static_cast<float>(px + 30);
-        entry.y1 = static_cast<float>(py - 60), entry.y2 = static_cast<float>(py + 10);
-        entry.nearDepth = entry.farDepth = 0.5f;
-        entry.gid = c.id;
-        entry.kind = c.job;
-        GetActorPickRoot().AddObject(entry);
+        AddPick(px - 30, py - 60, px + 30, py + 10, c.id, c.job);
         clock.Advance(400);
         Button(px, py, tal::platform::WM_LBUTTONDOWN);
         EXPECT_EQ(queued.Sent(), c.sent);
+        Button(px, py, tal::platform::WM_LBUTTONUP);
+    }
+}
+
+// A gate is an unseen townsman that works when walked onto: a press on its
+// pick box, wherever in the box, walks to the gate's own cell and asks
+// nothing of it; a townsman one can see is talked to.
+TEST_F(CGameModeInputTest, APressOnAGateWalksOntoItsCell) {
+    BuildWorld();
+    const int gateX = kPlayerCell + 4, gateY = kPlayerCell + 5;
+    const auto [px, py] = ScreenOfCell(kPlayerCell + 2, kPlayerCell + 3);
+    struct Case {
+        const char* what;
+        uint32_t id;
+        int16_t job;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"gate", 30101, 45, true},
+        {"sized gate", 30102, 111, true},
+        {"townsman", 30103, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(tal::test::AppearOnMap(*mode, c.id, tal::net::kKindNpc, c.job, gateX, gateY));
+        queued.connection.ClearBuffers();
+        player->lastMoveRequestTime = 0;
+        GetActorPickRoot().Reset();
+        AddPick(px - 50, py - 50, px + 50, py + 50, c.id, c.job);
+        clock.Advance(400);
+        Button(px, py, tal::platform::WM_LBUTTONDOWN);
+        if (c.walks) {
+            EXPECT_EQ(SentMove(), std::make_pair(gateX, gateY)) << "the gate's cell, not the one under the pointer";
+        } else {
+            EXPECT_EQ(queued.Sent(), (std::vector<uint8_t>{0x90, 0x00, static_cast<uint8_t>(c.id & 0xFF),
+                                                           static_cast<uint8_t>(c.id >> 8), 0x00, 0x00, 0x01}));
+        }
         Button(px, py, tal::platform::WM_LBUTTONUP);
     }
 }

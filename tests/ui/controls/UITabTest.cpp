@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -167,26 +168,32 @@ TEST_F(UITabControlTest, PressReportsEvenTheCurrentTab) {
     EXPECT_EQ(owner.sent[0].a, 1);
 }
 
+// A drag is reported once the pointer is more than five pixels from the
+// press, or from the last reported point, in any direction: the move that
+// comes with a click (the chat window tears a tab off on it) is none.
 TEST_F(UITabControlTest, DragsAreReportedPastFivePixels) {
     SetUpRow();
     strip->AddTab("Lore");
     FixLengths({40});
     strip->OnMouseMove(10, 5);
     EXPECT_TRUE(owner.sent.empty()) << "no capture, no drag";
-    strip->OnLBtnDown(10, 5);
-    owner.sent.clear();
     const struct {
         int x, y;
         bool reported;
-    } moves[] = {{10, 5, true}, {12, 5, false}, {5, 5, false}, {4, 5, true}, {30, 30, false}, {30, -1, true}};
-    for (const auto& m : moves) {
-        const size_t before = owner.sent.size();
-        strip->OnMouseMove(m.x, m.y);
-        EXPECT_EQ(owner.sent.size() > before, m.reported) << m.x << "," << m.y;
+    } moves[] = {{10, 5, false}, {12, 7, false}, {15, 0, false}, {5, 10, false}, {16, 5, true},
+                 {21, 10, false}, {22, 5, true}, {16, 5, true}, {16, 10, false}, {16, -1, true}};
+    for (const auto& [pressX, pressY] : {std::pair{10, 5}, std::pair{30, 8}}) {
+        strip->OnLBtnDown(pressX, pressY);
+        owner.sent.clear();
+        for (const auto& m : moves) {
+            const size_t before = owner.sent.size();
+            strip->OnMouseMove(m.x + pressX - 10, m.y + pressY - 5);
+            EXPECT_EQ(owner.sent.size() > before, m.reported) << "press " << pressX << " move " << m.x << "," << m.y;
+        }
+        EXPECT_EQ(owner.sent.back().msg, UITabControl::kMsgDrag);
+        strip->OnLBtnUp(30, -1);
+        EXPECT_EQ(UIWindowMgr::GetInstance().GetCapture(), nullptr);
     }
-    EXPECT_EQ(owner.sent.back().msg, UITabControl::kMsgDrag);
-    strip->OnLBtnUp(30, -1);
-    EXPECT_EQ(UIWindowMgr::GetInstance().GetCapture(), nullptr);
 }
 
 TEST_F(UITabControlTest, RenameInPlace) {

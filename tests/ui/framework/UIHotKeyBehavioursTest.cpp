@@ -391,6 +391,45 @@ TEST_F(HotKeyBehavioursTest, HidingTheInterfaceEndsThePlayersEffectShowingItBrin
     EXPECT_EQ(host.effects, (std::vector<std::string>{"end 164", "launch 164"}));
 }
 
+// The mail and replay keys name a button that the menu bar and the basic
+// buttons both have, each toggling the same window: one of them takes the
+// press, the menu bar first, or the window would open and close at once.
+TEST_F(HotKeyBehavioursTest, TheMailAndReplayKeysPressOneButton) {
+    UIWindowMgr::RegisterWindowClass(182, [] { return new HotKeyMessageLog; });
+    // The basic buttons take their place from the scripts.
+    dir_.Write("places.lua", "function GetWindowInfo(id) return 300, 40, 10, 10 end\n");
+    ASSERT_TRUE(GetGameState().m_luaMgr->LoadFile("places", false, true));
+    struct Case {
+        bool menuBar, basicButtons;
+        int behaviour, control;
+    };
+    const Case cases[] = {
+        {true, true, 151, 461}, {true, true, 138, 384}, {false, true, 151, 461}, {true, false, 138, 384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.behaviour) + (c.menuBar ? " bar" : "") + (c.basicButtons ? " buttons" : ""));
+        RunWithMode([&] {
+            auto* bar = c.menuBar ? dynamic_cast<HotKeyMessageLog*>(mgr().MakeWindow(307)) : nullptr;
+            auto* buttons = c.basicButtons ? dynamic_cast<HotKeyMessageLog*>(mgr().MakeWindow(182)) : nullptr;
+            ASSERT_EQ(bar != nullptr, c.menuBar);
+            ASSERT_EQ(buttons != nullptr, c.basicButtons);
+            if (bar) bar->got.clear();
+            if (buttons) buttons->got.clear();
+            EXPECT_TRUE(Press(c.behaviour));
+            const std::vector<std::array<int, 3>> pressed = {{6, c.control, 0}};
+            const std::vector<std::array<int, 3>> none;
+            if (bar) {
+                EXPECT_EQ(bar->got, pressed);
+            }
+            if (buttons) {
+                EXPECT_EQ(buttons->got, bar ? none : pressed);
+            }
+            mgr().RemoveAllWindows();
+        });
+    }
+    UIWindowMgr::RegisterWindowClass(182, nullptr);
+}
+
 TEST_F(HotKeyBehavioursTest, ClosingByIdCleansUpAfterTheWindow) {
     CGameState& state = GetGameState();
     RunWithMode([&] {

@@ -107,13 +107,13 @@ public:
     std::vector<Got> got;
 };
 
-// The navigation window's own close, as its close button presses it.
-class ClosingNavigation : public UIFrameWnd {
+// A window's own close, as its close button presses it.
+class ClosingWindow : public UIFrameWnd {
 public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         if (msg == 6 && a == 186) {
             ++closes;
-            UIWindowMgr::GetInstance().DeleteWindow(203);
+            UIWindowMgr::GetInstance().DeleteWindow(windowId);
             return 0;
         }
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
@@ -420,33 +420,37 @@ TEST_F(HotKeysTest, BehavioursReachTheirTargets) {
     });
 }
 
-TEST_F(HotKeysTest, EscClosesTheNavigationWindowBeforeOpeningTheEscapeMenu) {
-    UIWindowMgr::RegisterWindowClass(203, [] { return new ClosingNavigation; });
-    ClosingNavigation::closes = 0;
-    Play([&] {
-        ASSERT_NE(WindowMgr().MakeWindow(203), nullptr);
-        WindowMgr().m_activeIdList.clear();
-        Script({Keys({VK_ESCAPE})});
-        Frame();
-        EXPECT_EQ(ClosingNavigation::closes, 1) << "its own close, as the button would";
-        EXPECT_EQ(WindowMgr().GetWindow(203), nullptr);
-        EXPECT_EQ(WindowMgr().GetWindow(155), nullptr) << "no escape menu over it";
-        Script({Keys({VK_ESCAPE})});
-        Frame();
-        EXPECT_NE(WindowMgr().GetWindow(155), nullptr) << "with it gone the menu opens";
+// The navigation (203) and storage (33) windows never become the last active
+// window: Esc closes them by their own close before it opens the menu.
+TEST_F(HotKeysTest, EscClosesUnlistedWindowsBeforeOpeningTheEscapeMenu) {
+    for (const int id : {203, 33}) {
+        UIWindowMgr::RegisterWindowClass(id, [] { return new ClosingWindow; });
+        ClosingWindow::closes = 0;
+        Play([&] {
+            ASSERT_NE(WindowMgr().MakeWindow(id), nullptr);
+            WindowMgr().m_activeIdList.clear();
+            Script({Keys({VK_ESCAPE})});
+            Frame();
+            EXPECT_EQ(ClosingWindow::closes, 1) << id << ": its own close, as the button would";
+            EXPECT_EQ(WindowMgr().GetWindow(id), nullptr);
+            EXPECT_EQ(WindowMgr().GetWindow(155), nullptr) << id << ": no escape menu over it";
+            Script({Keys({VK_ESCAPE})});
+            Frame();
+            EXPECT_NE(WindowMgr().GetWindow(155), nullptr) << id << ": with it gone the menu opens";
 
-        // A tracked window opened after it still goes first.
-        WindowMgr().DeleteWindow(155);
-        ASSERT_NE(WindowMgr().MakeWindow(203), nullptr);
-        ASSERT_NE(WindowMgr().MakeWindow(8), nullptr);
-        Script({Keys({VK_ESCAPE})});
-        Frame();
-        EXPECT_EQ(WindowMgr().GetWindow(8), nullptr);
-        EXPECT_NE(WindowMgr().GetWindow(203), nullptr);
-        EXPECT_EQ(ClosingNavigation::closes, 1);
-        WindowMgr().DeleteWindow(203);
-    });
-    UIWindowMgr::RegisterWindowClass(203, nullptr);
+            // A tracked window opened after it still goes first.
+            WindowMgr().DeleteWindow(155);
+            ASSERT_NE(WindowMgr().MakeWindow(id), nullptr);
+            ASSERT_NE(WindowMgr().MakeWindow(8), nullptr);
+            Script({Keys({VK_ESCAPE})});
+            Frame();
+            EXPECT_EQ(WindowMgr().GetWindow(8), nullptr);
+            EXPECT_NE(WindowMgr().GetWindow(id), nullptr);
+            EXPECT_EQ(ClosingWindow::closes, 1);
+            WindowMgr().DeleteWindow(id);
+        });
+        UIWindowMgr::RegisterWindowClass(id, nullptr);
+    }
 }
 
 TEST_F(HotKeysTest, TextFocusKeepsLettersForTyping) {

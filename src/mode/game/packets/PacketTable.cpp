@@ -2,21 +2,27 @@
 
 namespace tal::packets {
 
-PacketTable::PacketTable() : index_(0x10000, 0), routes_(1) {}
+PacketTable::PacketTable() : index_(0x10000, 0), routes_(1), files_(1, nullptr) {}
 
-void PacketTable::Add(uint16_t id, PacketHandler handler, int form) {
+void PacketTable::Add(uint16_t id, PacketHandler handler, int form, const char* file) {
     if (index_[id] != 0) {
         routes_[index_[id]] = {handler, form};
+        files_[index_[id]] = file;
         replaced_.push_back(id);
         return;
     }
     index_[id] = static_cast<uint16_t>(routes_.size());
     routes_.push_back({handler, form});
+    files_.push_back(file);
 }
 
 const PacketRoute* PacketTable::Find(uint16_t id) const {
     const uint16_t at = index_[id];
     return at == 0 ? nullptr : &routes_[at];
+}
+
+const char* PacketTable::AddedIn(uint16_t id) const {
+    return files_[index_[id]];
 }
 
 std::vector<uint16_t> PacketTable::Ids() const {

@@ -28,19 +28,24 @@ public:
     PacketTable();
     // A later Add of the same id replaces the earlier one, and the id is
     // noted: two topics claiming one packet is a mistake the tests catch.
-    void Add(uint16_t id, PacketHandler handler, int form = 0);
+    // file: the source file the Add is written in (the compiler fills it in),
+    // so that the protocol document's test can name each id's topic file.
+    void Add(uint16_t id, PacketHandler handler, int form = 0, const char* file = __builtin_FILE());
     // The ids added more than once, in the order of their second Add.
     const std::vector<uint16_t>& Replaced() const { return replaced_; }
     // Null when no handler is registered.
     const PacketRoute* Find(uint16_t id) const;
     // The registered ids, ascending (the fuzz seeds and the tests walk them).
     std::vector<uint16_t> Ids() const;
+    // The source file of the id's Add as the compiler spelt it; null when none.
+    const char* AddedIn(uint16_t id) const;
 
 private:
     // Index into routes_ by id; 0 means none. A flat index keeps the lookup
     // of the busiest loop a single load.
     std::vector<uint16_t> index_;
     std::vector<PacketRoute> routes_;
+    std::vector<const char*> files_;  // beside routes_, out of the lookup's way
     std::vector<uint16_t> replaced_;
 };
 

@@ -2,6 +2,8 @@
 #include "ui/windows/common/UIHotkeyGuideWnd.h"
 
 #include "gamestate/CGameState.h"
+#include "script/CLuaMgr.h"
+#include "script/LuaCall.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
@@ -25,18 +27,12 @@ void UIHotkeyGuideWnd::OnCreate(int w, int) {
     keyTable = BuildKeyTable();
 
     actions.clear();
-    CGameState& state = GetGameState();
+    const std::vector<Binding> bindings = ReadBindings();
     for (const ActionRow& row : kActions) {
-        HotkeyAction action{row.labelMsg, 0, 0};
-        if (row.labelMsg == kGuideOptionMsg) {
-            action.firstKey = kGuideEscKey;
-        } else {
-            // A failed script call answers 0 and 0: the action shows "Non".
-            const HotKeyDefinition key = state.GetHotKey(kGuideHotKeyTab, row.hotKeyIndex);
-            action.firstKey = key.first;
-            action.secondKey = key.second;
-        }
-        actions.push_back(action);
+        if (row.labelMsg == kGuideOptionMsg)
+            actions.push_back({row.labelMsg, kGuideEscKey, 0});
+        else
+            actions.push_back(ReadKeys(row, bindings));
     }
 
     actionButtons.clear();
@@ -55,6 +51,61 @@ void UIHotkeyGuideWnd::OnCreate(int w, int) {
         *this, kKeySettingsId, 763, 462,
         {folder + "bt_keysettings_normal.bmp", folder + "bt_keysettings_over.bmp", folder + "bt_keysettings_press.bmp"});
     settings->SetCaption(MsgStr(kGuideSettingsCaptionMsg));
+}
+
+namespace {
+
+constexpr int kGuideListCount = 4;
+constexpr int kGuideBarSetOption = 10;
+
+// The behaviour the bindings run on a key and its modifier, -1 for none.
+int GuideBehaviourOf(CGameState& state, int key, int modifier) {
+    int behaviour = -1;
+    if (!CallLuaFunction(state.GetLuaMgr(), "GetBehaviorOfHotKey", "ddd>d", state.GetKeyedOption(kGuideBarSetOption),
+                         key, modifier, &behaviour))
+        return -1;
+    return behaviour;
+}
+
+}  // namespace
+
+std::vector<UIHotkeyGuideWnd::Binding> UIHotkeyGuideWnd::ReadBindings() {
+    std::vector<Binding> bindings;
+    CGameState& state = GetGameState();
+    CLuaMgr* lua = state.GetLuaMgr();
+    if (!lua || !lua->IsFunction("GetBehaviorOfHotKey")) return bindings;
+    for (int list = 0; list < kGuideListCount; ++list) {
+        const int count = state.GetHotKeyListSizeDiff(list);
+        for (int entry = 0; entry < count; ++entry) {
+            const int slot = state.GetHotKeySlot(list, entry);
+            if (slot < 0) break;
+            const HotKeyDefinition key = state.GetHotKey(list, slot);
+            if (key.first != 0) bindings.push_back({key.first, key.second, GuideBehaviourOf(state, key.first, key.second)});
+        }
+    }
+    return bindings;
+}
+
+HotkeyAction UIHotkeyGuideWnd::ReadKeys(const ActionRow& row, const std::vector<Binding>& bindings) {
+    // A failed script call answers 0 and 0: the action shows "Non".
+    const HotKeyDefinition key = GetGameState().GetHotKey(kGuideHotKeyTab, row.hotKeyIndex);
+    HotkeyAction action{row.labelMsg, key.first, key.second};
+    // Lists laid out otherwise than the index expects would show the keys
+    // of another action: what the keys really run decides, and an action no
+    // behaviour runs has no key.
+    if (bindings.empty()) return action;
+    for (const Binding& bound : bindings)
+        if (row.behaviour >= 0 && bound.firstKey == key.first && bound.secondKey == key.second &&
+            bound.behaviour == row.behaviour)
+            return action;
+    action.firstKey = action.secondKey = 0;
+    for (const Binding& bound : bindings)
+        if (row.behaviour >= 0 && bound.behaviour == row.behaviour) {
+            action.firstKey = bound.firstKey;
+            action.secondKey = bound.secondKey;
+            break;
+        }
+    return action;
 }
 
 void UIHotkeyGuideWnd::OnProcess() {

@@ -48,10 +48,12 @@ public:
     static constexpr int kNoAction = 3809;
     static constexpr int kActionCount = 18;
 
-    // The action table: label message and hot-key index (-1: fixed to Esc).
+    // The action table: label message, hot-key index (-1: fixed to Esc) and
+    // the hot-key behaviour that runs the action (-1: none).
     struct ActionRow {
         int labelMsg;
         int hotKeyIndex;
+        int behaviour;
     };
     static const ActionRow kActions[kActionCount];
 
@@ -59,6 +61,19 @@ public:
     static std::map<int, HotkeyKey> BuildKeyTable();
     // "Non", a key's label, or "second + first".
     static std::string KeyText(const std::map<int, HotkeyKey>& keys, const HotkeyAction& action);
+    // A binding of the hot-key lists and the behaviour the keys run.
+    struct Binding {
+        int firstKey;
+        int secondKey;
+        int behaviour;
+    };
+    // Every binding of every list; none when the scripts cannot tell what a key runs.
+    static std::vector<Binding> ReadBindings();
+    // The keys shown for an action: the hot key of its index, unless the
+    // bindings run another behaviour on those keys; then the keys bound to
+    // the action's behaviour in any list, or none (always none for an action
+    // without a behaviour).
+    static HotkeyAction ReadKeys(const ActionRow& row, const std::vector<Binding>& bindings);
 
     void OnCreate(int w, int h) override;
     void OnProcess() override;

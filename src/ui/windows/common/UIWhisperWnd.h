@@ -71,6 +71,8 @@ public:
 
 private:
     void SendTyped();
+    // Enter on the empty input: the chat line takes the keys, opening when closed.
+    void HandKeysToChatLine();
     void RunCommand(const std::string& text);
     void AddLine(const char* text, int colourKind);
     void ResizeTo(int w, int h);

@@ -13,6 +13,7 @@
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/text/MannerFilter.h"
+#include "ui/framework/ChatWindowAccess.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/common/ChatLogFile.h"
 
@@ -31,6 +32,8 @@ constexpr int kBlockCommand = 18;
 constexpr int kUnblockCommand = 19;
 constexpr int kCloseCommand = 24;
 constexpr int kSaveChatCommand = 51;
+constexpr int kChatWindow = 1;
+constexpr int kChatFocusEdit = 54;
 
 void Refuse(int message) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message), kRefusalColour, 0, 0); }
 
@@ -39,6 +42,10 @@ void Refuse(int message) { UIWindowMgr::GetInstance().SendMsg(1, MsgStr(message)
 void UIWhisperWnd::SendTyped() {
     if (!edit) return;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    // The line takes Enter only while it holds the keys. Enter reaches every
+    // frame window when nothing holds them: it then opens the chat line, and
+    // what was typed here stays for later.
+    if (windows.GetFocus() != edit) return;
     const std::string typed = edit->GetText();
     // Link markup comes from the item tags, never typed.
     if (UIChatEditCtrl::HasItemLink(typed)) {
@@ -57,9 +64,8 @@ void UIWhisperWnd::SendTyped() {
     edit->HistoryForward();
     edit->SetText("");
     edit->composedText.clear();
-    // With no focus Enter reaches every frame window: one with nothing typed
-    // stays out of the way, so the key can still open the chat line.
-    if (typed.empty()) return;
+    // Enter on the empty line hands the keys to the chat line.
+    if (typed.empty()) return HandKeysToChatLine();
     windows.SetFocus(edit);
     if (GetClientInfo().serviceType == 1 && !CGameState::IsAsciiText(typed.c_str())) return Refuse(kAsciiOnlyMsg);
 
@@ -72,6 +78,19 @@ void UIWhisperWnd::SendTyped() {
         return;
     }
     RunCommand(typed);
+}
+
+void UIWhisperWnd::HandKeysToChatLine() {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
+    windows.SetFocus(nullptr);
+    UIWindow* chat = windows.GetWindow(kChatWindow);
+    tal::ui::ChatWindowAccess* line = windows.ChatAccess();
+    if (!chat || !line) return;
+    // An open line only takes the keys; a closed one opens as Enter opens it.
+    if (windows.m_chatMode)
+        chat->SendMsg(this, kChatFocusEdit);
+    else
+        line->ToggleInput();
 }
 
 void UIWhisperWnd::RunCommand(const std::string& text) {

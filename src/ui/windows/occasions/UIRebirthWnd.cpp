@@ -4,6 +4,7 @@
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIDragRecord.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/shortcut/UIEscOptionWnd.h"
 
 #include <string>
 
@@ -23,15 +24,26 @@ constexpr int kRebirthModeRestart = 25;
 constexpr int kRebirthModeQuit = 88;
 constexpr int kRebirthModeRevive = 250;
 constexpr int kRebirthWnd269 = 269;
+constexpr int kRebirthRow = 23;
+constexpr int kRebirthHidden = -100;
 
 }  // namespace
 
-void UIRebirthWnd::OnCreate(int, int) {
+void UIRebirthWnd::OnCreate(int w, int h) {
+    // Revival in place is offered only where something can give it, as in
+    // the escape menu: otherwise its request is refused and the player
+    // stays dead. The other buttons then move up into its row. The window
+    // comes with the fall, before the player counts as dead.
+    const bool revivable = tal::ui::CanReviveInPlace();
+    const int shift = revivable ? 0 : kRebirthRow;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const RebirthButtonSpec& spec = kRebirthButtons[i];
-        buttons[i] = AddBitmapButton(*this, spec.controlId, spec.x, spec.y,
+        const bool offered = revivable || spec.controlId != kReviveInPlaceId;
+        buttons[i] = AddBitmapButton(*this, spec.controlId, offered ? spec.x : kRebirthHidden,
+                                     offered ? spec.y - shift : kRebirthHidden,
                                      LetteredPictures(std::string(TAL_UI_FOLDER) + spec.stem));
     }
+    if (shift != 0) Resize(w, h - shift);
 }
 
 UIBitmapButton* UIRebirthWnd::ButtonOf(int controlId) const {

@@ -66,6 +66,12 @@ namespace tal::ui {
 void SetPlayerLifeHost(PlayerLifeHost* host) { g_escPlayerLifeHost = host; }
 PlayerLifeHost* GetPlayerLifeHost() { return g_escPlayerLifeHost; }
 
+bool CanReviveInPlace() {
+    PlayerLifeHost* host = GetPlayerLifeHost();
+    if (!host) return true;
+    return host->HasRevivalItem() || GetGameState().HasStatus(UIEscOptionWnd::kRevivalStatus);
+}
+
 }  // namespace tal::ui
 
 UIEscOptionWnd::UIEscOptionWnd() : layoutKind(CurrentLayoutKind()) {}
@@ -73,8 +79,7 @@ UIEscOptionWnd::UIEscOptionWnd() : layoutKind(CurrentLayoutKind()) {}
 int UIEscOptionWnd::CurrentLayoutKind() {
     tal::ui::PlayerLifeHost* host = tal::ui::GetPlayerLifeHost();
     if (!GetGameMode() || !host || !host->IsPlayerDead()) return kAlive;
-    if (host->HasRevivalItem() || GetGameState().HasStatus(kRevivalStatus)) return kDeadRevivable;
-    return kDead;
+    return tal::ui::CanReviveInPlace() ? kDeadRevivable : kDead;
 }
 
 void UIEscOptionWnd::OnCreate(int, int) {

@@ -24,6 +24,10 @@ public:
 void SetPlayerLifeHost(PlayerLifeHost* host);
 PlayerLifeHost* GetPlayerLifeHost();
 
+// An item the player carries or a status it has would revive it where it
+// falls; true without a game mode (its host) to ask.
+bool CanReviveInPlace();
+
 }  // namespace tal::ui
 
 class UIEscOptionWnd : public UIFrameWnd {

@@ -190,6 +190,39 @@ TEST_F(WhisperWindowsTest, TypedLinesAreWhisperedAndCommandsRun) {
     });
 }
 
+// A whisper window holds the keys only while it is used: a press in it (its
+// title included) keeps them in its line, a press anywhere else, on the
+// ground or on another window, gives them back; another window's line keeps
+// the keys it takes.
+TEST_F(WhisperWindowsTest, APressElsewhereTakesTheKeysFromTheWhisperLine) {
+    InGame([&] {
+        UIWhisperWnd* window = Open("Mirelda");
+        ASSERT_NE(window, nullptr);
+        UIWhisperWnd* other = Open("Tarnwick");
+        ASSERT_NE(other, nullptr);
+        int editX = 0, editY = 0;
+        UIWindowMgr::GetAbsoluteWindowPos(window->edit, editX, editY);
+        struct Case {
+            const char* what;
+            int x, y;
+            const UIWindow* focus;
+        };
+        const Case cases[] = {
+            {"its line", editX + 5, editY + 5, window->edit},
+            {"its title", window->x + 60, window->y + 5, window->edit},
+            {"the ground", 700, 560, nullptr},
+            {"another whisper's line", other->x + 20, other->y + other->height - 10, other->edit},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Mgr().SetFocus(window->edit);
+            Script({tal::test::FrameInput::At(c.x, c.y).Press(), tal::test::FrameInput::At(c.x, c.y).Release()});
+            RunScript();
+            EXPECT_EQ(Mgr().GetFocus(), c.focus);
+        }
+    });
+}
+
 TEST_F(WhisperWindowsTest, WithoutAPartnerEveryLineIsACommand) {
     InGame([&] {
         UIWhisperWnd* window = Open("");

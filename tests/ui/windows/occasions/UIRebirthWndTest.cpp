@@ -11,6 +11,7 @@
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/occasions/OccasionWindows.h"
 #include "ui/windows/occasions/UIRebirthWnd.h"
+#include "ui/windows/shortcut/UIEscOptionWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,44 @@ TEST_F(UIRebirthWndTest, FiveButtonsInAColumn) {
             EXPECT_EQ(std::pair(button->width, button->height), std::pair(200, 20)) << "sized to its picture";
         }
     });
+}
+
+// Revival in place is offered only while an item the player carries could
+// give it: otherwise its request would be refused and the player stay dead,
+// so its button is not there and the other four take the rows from the top.
+TEST_F(UIRebirthWndTest, ReviveHereOnlyWhereSomethingRevives) {
+    struct Life : tal::ui::PlayerLifeHost {
+        bool IsPlayerDead() override { return true; }
+        bool HasRevivalItem() override { return item; }
+        bool item = false;
+    } life;
+    tal::ui::SetPlayerLifeHost(&life);
+    struct Case {
+        bool item;
+        int height;
+        std::vector<std::pair<int, int>> column;  // control, y
+    };
+    const Case cases[] = {
+        {true, 143, {{338, 22}, {205, 45}, {237, 68}, {236, 91}, {170, 119}}},
+        {false, 120, {{338, -100}, {205, 22}, {237, 45}, {236, 68}, {170, 96}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item ? "a revival item" : "nothing revives");
+        life.item = c.item;
+        InGame([&] {
+            auto* window = dynamic_cast<UIRebirthWnd*>(Mgr().MakeWindow(UIRebirthWnd::kWindowId));
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->height, c.height);
+            for (const auto& [control, y] : c.column) {
+                UIBitmapButton* button = window->ButtonOf(control);
+                ASSERT_NE(button, nullptr) << control;
+                EXPECT_EQ(button->y, y) << control;
+            }
+            Mgr().DeleteWindow(UIRebirthWnd::kWindowId);
+            Frame();
+        });
+    }
+    tal::ui::SetPlayerLifeHost(nullptr);
 }
 
 TEST_F(UIRebirthWndTest, EachButtonAsksTheGameModeAndCloses) {
