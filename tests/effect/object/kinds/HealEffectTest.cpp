@@ -71,8 +71,9 @@ TEST_F(HealColumnTest, EachIdBuildsItsColumnsConesSparklesAndSound) {
         EXPECT_EQ(segment->red, c.red);
         EXPECT_EQ(segment->green, c.green);
         EXPECT_EQ(segment->blue, c.blue);
-        if (c.id == 1143 || c.id == 1144)
+        if (c.id == 1143 || c.id == 1144) {
             for (const CParticle* spark : heal->sparkParticles) EXPECT_EQ(spark->blue, c.blue);
+        }
         if (c.wave.empty()) {
             EXPECT_TRUE(host.played.empty());
         } else {

@@ -88,7 +88,9 @@ TEST_F(NameCardPacketsTest, NamesByCharacterIdReachTheDictionary) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(names.HasName(c.id), c.stored);
-        if (c.stored) EXPECT_EQ(names.GetName(c.id), c.name);
+        if (c.stored) {
+            EXPECT_EQ(names.GetName(c.id), c.name);
+        }
     }
     EXPECT_EQ(names.PendingCount(), 0u) << "a stored placeholder is not asked for again";
 }
