@@ -25,6 +25,7 @@
 #include "effect/object/CEffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
@@ -71,7 +72,7 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
-        tal::SeedEffectRand(23);
+        tal::SeedPrimRand(23);
         if (!tal::bench::OpenEffectManagers(error)) return false;
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int32_t id : KindsRegisteredIds()) slots_.push_back({0, id});

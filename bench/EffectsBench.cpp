@@ -34,6 +34,7 @@
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/CParticle.h"
 #include "StrWriter.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
@@ -82,9 +83,9 @@ public:
             if (!p) continue;
             p->texture = g_sparkTexture;
             p->index = k;
-            p->velocity[0] = static_cast<float>(tal::EffectRand() % 21 - 10) * 0.02f;
+            p->velocity[0] = static_cast<float>(tal::PrimRand() % 21 - 10) * 0.02f;
             p->velocity[1] = -0.3f - static_cast<float>(k) * 0.02f;
-            p->velocity[2] = static_cast<float>(tal::EffectRand() % 21 - 10) * 0.02f;
+            p->velocity[2] = static_cast<float>(tal::PrimRand() % 21 - 10) * 0.02f;
             p->localMatrix.MakeScale(2.0f, 2.0f, 1.0f);
             p->SetColor(255, static_cast<int16_t>(160 + k * 8), 80);
             p->age = k * 6;
@@ -120,7 +121,7 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
-        tal::SeedEffectRand(17);
+        tal::SeedPrimRand(17);
         const std::vector<uint32_t> texels = tal::bench::EffectGlowTexels();
         texture_.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, texels.data(), kTexARGB8888, 0, 1));
         g_sparkTexture = texture_.get();

@@ -40,12 +40,11 @@ public:
     using CompletedQuery = std::function<bool(int32_t id)>;
 
     // Loads; no instance remains when the load fails.
-    static bool CreateInstance() { return MakeInstance(true); }
+    static bool CreateInstance() { return MakeInstance(&CAchievementMgr::Load); }
 
     CAchievementMgr() = default;
 
     bool Load();
-    bool Init() { return Load(); }  // the frame's load hook
 
     Result AddInfo(int32_t id, std::string first, std::string second, std::string third, int32_t score);
     Result AddResource(int32_t id, std::string text, int32_t first, int32_t second);

@@ -200,10 +200,6 @@ PathNode* CPathFinder::Pop() {
     return top;
 }
 
-bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, int dir) {
-    return Relax(node, stepCost, nx, ny, dir);
-}
-
 void CPathFinder::Reset() {
     if (++stamp_ == 0) {
         // Once in four billion searches: forget every old entry for real.
@@ -240,7 +236,7 @@ inline void CPathFinder::RelaxFound(PathNode* node, PathNode* n, int stepCost, i
     }
 }
 
-bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
+bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, int dir) {
     PathNode* n = GetNode(nx, ny);
     if (!n) return false;
     RelaxFound(node, n, stepCost, nx, ny, dir);

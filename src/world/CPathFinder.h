@@ -101,7 +101,6 @@ private:
     void PrepareStore();
     // Bit i set: the i-th of the eight steps may be taken from (x, y).
     unsigned StepsFrom(int x, int y, int moveType) const;
-    bool Relax(PathNode* node, int stepCost, int nx, int ny, int dir);
     void RelaxFound(PathNode* node, PathNode* n, int stepCost, int nx, int ny, int dir);
     void Push(PathNode* node);
     PathNode* Pop();

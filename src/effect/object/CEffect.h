@@ -116,12 +116,3 @@ CGameObject* FindActor(int32_t id);
 // The player's position; (0, 0, 0) without a player object or outside the
 // game mode.
 void GetPlayerPosition(float out[3]);
-
-namespace tal {
-
-// The random source of the effect kinds (0..32767), seedable for tests and
-// golden frames.
-int EffectRand();
-void SeedEffectRand(uint32_t seed);
-
-}  // namespace tal

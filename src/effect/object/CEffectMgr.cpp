@@ -55,8 +55,6 @@ CEffectMgr::CEffectMgr() { isReady = RegisterEffectKinds() ? 1 : 0; }
 
 CEffectMgr::~CEffectMgr() { ReleaseAll(); }
 
-bool CEffectMgr::Init() { return RegisterEffectKinds(); }
-
 bool CEffectMgr::RegisterAllocator(int32_t effectId, CAllocator* allocator) {
     if (!allocator) return false;
     return registry.emplace(effectId, allocator).second;
@@ -148,8 +146,6 @@ CEffect* CEffectMgr::StopOwnerEffect(int32_t ownerId, int32_t effectId) {
     if (CEffect* effect = FindOwnerEffect(ownerId, effectId)) QueueDelete(effect, true);
     return nullptr;
 }
-
-CEffect* CEffectMgr::EndOwnerEffect(int32_t ownerId, int32_t effectId) { return StopOwnerEffect(ownerId, effectId); }
 
 void CEffectMgr::DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
 

@@ -36,7 +36,7 @@ public:
     CEffectMgr(const CEffectMgr&) = delete;
     CEffectMgr& operator=(const CEffectMgr&) = delete;
 
-    bool Init();
+    // Init does only this, and the constructor does it already.
     bool RegisterEffectKinds();
     // False, and no change, when the id has a factory already (the allocator
     // then stays the caller's).
@@ -56,9 +56,8 @@ public:
     void LoadEffectToolInfo(int32_t which);
 
     // ---- Stopping and deleting ---------------------------------------------------
-    // Always null.
+    // Always null. Also known as EndOwnerEffect.
     CEffect* StopOwnerEffect(int32_t ownerId, int32_t effectId);
-    CEffect* EndOwnerEffect(int32_t ownerId, int32_t effectId);
     // Both always take the effect out of its owner's list (inside a pass
     // the node is emptied and dropped when the pass ends); the flag is kept
     // for the callers' sake.

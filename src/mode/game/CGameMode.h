@@ -171,7 +171,7 @@ public:
     static bool IsWithinCells(int ax, int ay, int bx, int by, int n);
     // The neighbouring cell one step from (fromX, fromY) toward the other.
     static void StepToward(int fromX, int fromY, int towardX, int towardY, int& stepX, int& stepY);
-    static int AngleToDirection(float angle);
+    // AngleToDirection is tal::AngleToDirection (world/CellGeometry.h).
     // Inside the map, neither attribute 1 nor 5, not the player's own cell,
     // and a path from the player's cell reaches it.
     bool IsReachableCell(int x, int y);

@@ -4,6 +4,7 @@
 // the map and a walk, with every box the client raises collected. A player
 // on this data must see no box, every actor must be drawn from its own
 // sprite, and the effects placed by the start run and draw.
+#include "effect/prim/PrimRandom.h"
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "ProgramStartUp.h"
@@ -411,7 +412,7 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     view.frameHadTick = 0;
     view.Build();
     effects.ClearAll();
-    tal::SeedEffectRand(45);
+    tal::SeedPrimRand(45);
     world.LoadEffectSources();
     for (int tick = 0; tick < 270; ++tick) effects.ProcessAll();
     EXPECT_EQ(placed(), expected);
