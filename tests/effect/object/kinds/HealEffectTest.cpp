@@ -4,6 +4,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "effect/object/kinds/HealEffect.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
         view.latitude = -45.0f;
         view.longitude = 100.0f;
         host.view = &view;

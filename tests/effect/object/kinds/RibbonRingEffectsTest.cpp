@@ -10,6 +10,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/RibbonRingEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace ribbon_test {
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "effect/object/CAllocator.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/UnselectedZoneEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace zone_test {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
         host.played.clear();
     }
 
