@@ -850,8 +850,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         return;
     }
     const RequestHandler handler = MapRequestTable().Find(id);
-    if (!handler) return Drop(client, "sent a packet of another stage", id);
-    handler(*this, client, {packet, p, n, id});
+    if (handler) return handler(*this, client, {packet, p, n, id});
+    if (IsOtherStageRequest(id)) return Drop(client, "sent a packet of another stage", id);
+    // A framed request this server has no answer for: the client goes on
+    // without one, and the log names it once a run.
+    if (unansweredLogged_.insert(id).second) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%04X", id);
+        Log("ignored a map request nobody answers (packet %s)", text);
+    }
 }
 
 void PracticeServer::SeedBank(uint32_t accountId) {
