@@ -1011,8 +1011,11 @@ void PracticeServer::Stop() {
         std::vector<pf::PollItem> none;
         pf::PollSockets(none, 5);
     }
-    for (auto& client : clients_)
+    for (auto& client : clients_) {
+        // What the players on the map hold goes to the store as a leaving would write it.
+        if (client->onMap) SaveHoldings(*client);
         if (client->socket != pf::kNoSocket) pf::SystemSockets().Close(client->socket), client->socket = pf::kNoSocket;
+    }
     clients_.clear();
     pf::SystemSockets().Close(listener_);
     listener_ = pf::kNoSocket;

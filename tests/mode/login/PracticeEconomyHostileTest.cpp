@@ -6,6 +6,7 @@
 #include "LoginTestSupport.h"
 #include "PracticeBot.h"
 #include "PracticeTradeBot.h"
+#include "SampleAttendanceAssets.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -208,6 +209,50 @@ TEST(PracticeEconomyHostile, ALoginFindsTheHoldingsAsTheLastLeftThem) {
     std::vector<uint8_t> p;
     ASSERT_TRUE(back.bot.Take(p, 0x09AA));
     EXPECT_EQ(p[2] | (p[3] << 8), 0) << "the whole balance kept through the restart";
+}
+
+// Whether the calendar's notice (0x0AE2 kind 7) comes among what the player
+// gets up to the answer of a keep-alive sent now.
+bool CalendarOpensAtEntry(PracticeBot& bot) {
+    std::vector<std::vector<uint8_t>> got;
+    std::vector<uint8_t> tick;
+    bot.Send(n::BuildBare(n::kGameKeepAlive));
+    EXPECT_TRUE(bot.TakeAny(tick, {n::kServerTick}, {}, 1 << 30, &got));
+    return std::any_of(got.begin(), got.end(), [](const std::vector<uint8_t>& p) {
+        return p.size() >= 3 && (p[0] | (p[1] << 8)) == 0x0AE2 && p[2] == 7;
+    });
+}
+
+// A check-in stands at once: a server stopped while the player is still on
+// the map (as ./run.sh stops it when the client closes) opens the calendar
+// on the next entry only while today is unchecked, and the reward is kept.
+TEST(PracticeEconomyHostile, ACheckInStandsThroughAStopWhileOnTheMap) {
+    PracticeFixture f;
+    {
+        Player player(f, "wayfarer", "Ressa Vale");
+        ASSERT_TRUE(player.Enter());
+        EXPECT_TRUE(CalendarOpensAtEntry(player.bot)) << "today is still open";
+        player.bot.Send(Packet(0x0AEF));
+        std::vector<uint8_t> p;
+        ASSERT_TRUE(player.bot.Take(p, kAttendanceResult));
+        ASSERT_EQ(p[2], 0) << "checked in";
+        ASSERT_NE(f.server.OnMapClient(player.bot.accept.accountId), nullptr) << "still on the map";
+        f.server.Stop();
+    }
+    std::string error;
+    tal::practice::ServerOptions options;
+    options.storePath = f.storePath;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    ASSERT_TRUE(f.server.Start(options, error)) << error;
+    f.server.SetEntryStatus(0, 0);
+    Player back(f, "wayfarer", "Ressa Vale");
+    ASSERT_TRUE(back.Enter());
+    EXPECT_FALSE(CalendarOpensAtEntry(back.bot)) << "today was checked";
+    const tal::practice::StoredHoldings* kept = f.server.Store().HoldingsOf(back.CharId());
+    ASSERT_NE(kept, nullptr);
+    const auto reward = static_cast<uint32_t>(tal::tools::SampleAttendanceReward(1).first);
+    EXPECT_TRUE(std::any_of(kept->bag.begin(), kept->bag.end(), [&](const auto& item) { return item.itemId == reward; }))
+        << "day 1's reward kept";
 }
 
 // The mail list a player's box shows: each mail's title.
