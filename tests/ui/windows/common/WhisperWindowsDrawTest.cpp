@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/ChromeFixtures.h"
+#include "support/GlTestDevice.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,32 @@ TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "common_whisper", 8, 600));
+}
+
+// A whisper window that opened without the keys shows its empty input line:
+// the line's frame stands under the separator, in the window's frame colour.
+TEST_F(WhisperWindowsDrawTest, TheEmptyLineShowsWithoutTheKeys) {
+    Play([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* ground = new GroundStandIn;
+        ground->Create(640, 480);
+        windows.AddWindow(ground);
+        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, 280, 120, 0, {}};
+        windows.SendMsg(14, "Odalric Venn", 0, 0);
+        auto* window = dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+        ASSERT_NE(window, nullptr);
+        windows.SetFocus(nullptr);
+        Frames(2);
+        Frame(true);
+        int ex = 0, ey = 0;
+        UIWindowMgr::GetAbsoluteWindowPos(window->edit, ex, ey);
+        const int w = window->edit->width, h = window->edit->height;
+        for (const auto& [px, py] : {std::pair{ex + w / 2, ey}, std::pair{ex + w / 2, ey + h - 1}, std::pair{ex, ey + h / 2},
+                                     std::pair{ex + w - 1, ey + h / 2}})
+            EXPECT_TRUE(tal::test::ColorNear(lastFrame.At(px, py), 0xC0C0C0, 24)) << px << "," << py;
+        // Inside, the ground shows through.
+        EXPECT_FALSE(tal::test::ColorNear(lastFrame.At(ex + w / 2, ey + h / 2), 0xC0C0C0, 60));
+    });
 }
 
 }  // namespace whisper_draw_test
