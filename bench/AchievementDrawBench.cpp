@@ -5,6 +5,7 @@
 // in the table against the same window with 10, same run.
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "SampleAchievements.h"
 #include "WindowFrame.h"
@@ -61,6 +62,7 @@ bool FillTable(int count) {
 }
 
 void BM_AchievementWindowFrame(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kScreenWidth, kScreenHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -82,6 +84,7 @@ void BM_AchievementWindowFrame(benchmark::State& state) {
         window->SelectTab(0, -1);
         tal::bench::DrawWindowFrame(*drawing.renderer);
         for (auto _ : state) {
+            clock.Step();
             window->SendMsg(nullptr, tal::ach::kMsgRefresh);
             tal::bench::DrawWindowFrame(*drawing.renderer);
         }

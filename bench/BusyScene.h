@@ -3,8 +3,8 @@
 // player characters (body, head, cap and, while they attack, the blade) and
 // 100 monsters walking around the player and attacking each other, their
 // damage digits rising. One frame is one logic tick of the world and one
-// drawn frame through the camera; a frame may draw the window manager's
-// windows over it before the scene is flushed.
+// drawn frame through the camera, 16 ms of the scene's clock; a frame may
+// draw the window manager's windows over it before the scene is flushed.
 #include "3dlib/C3dModelRes.h"
 #include "3dlib/CDisplayDevice.h"
 #include "3dlib/CTexMgr.h"
@@ -12,11 +12,13 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "CharacterSprites.h"
+#include "FrameClock.h"
 #include "GlLoop.h"
 #include "SampleMap.h"
 #include "actor/CNpc.h"
 #include "actor/CPc.h"
 #include "actor/CPlayer.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/PlayerValues.h"
 #include "resource/CResMgr.h"
@@ -31,6 +33,7 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -54,6 +57,10 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF6C90B8;
         InitTrigTables();
+        // The game's random choices (hit sparks, idle motions, effects) the
+        // same in every run.
+        std::srand(1);
+        tal::SeedPrimRand(1);
         tal::Register3dResourceTypes();
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir_.Write("data/" + name, bytes);
         for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir_.Write("data/" + name, bytes);
@@ -95,6 +102,7 @@ public:
     // The frame in its three steps: the logic tick; the scene (and windows)
     // queued to the renderer; the queue drawn and waited for.
     void Tick() {
+        clock_.Step();
         ++ticks_;
         Drive();
         world_.OnProcess();
@@ -209,6 +217,8 @@ private:
     }
 
     int width_, height_;
+    // First made and last gone: everything the scene holds reads it.
+    FrameClock clock_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;

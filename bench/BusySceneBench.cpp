@@ -68,7 +68,8 @@ void BM_GlQuadsFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(g_frameQuads);
 }
 
-BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond);
+// The same frames in every run.
+BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_GlQuadsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

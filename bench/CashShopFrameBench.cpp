@@ -14,6 +14,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "SampleCashShopWindowAssets.h"
 #include "SampleStylingAssets.h"
@@ -21,7 +22,6 @@
 #include "StylingShopFrame.h"
 #include "WindowFrame.h"
 #include "gamestate/CGameState.h"
-#include "platform/Clock.h"
 #include "resource/CResMgr.h"
 #include "support/TempDir.h"
 #include "ui/controls/ControlKit.h"
@@ -45,10 +45,6 @@ namespace {
 constexpr int kShopWidth = 1024;
 constexpr int kShopHeight = 768;
 constexpr int kStylingGoods = 100;
-
-uint32_t g_shopNow = 100000;
-// Each reading is a turn later: the banner changes every frame.
-uint32_t TurningClock() { return g_shopNow += UICashShopWnd_Banner::kTurnMs + 1; }
 
 void ShopFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleCashShopWindowAssets, tal::tools::AddSampleStylingAssets}); }
 
@@ -107,18 +103,20 @@ struct ShopDesk {
 };
 
 void BM_CashShopFrame(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kShopWidth, kShopHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
         return;
     }
-    tal::platform::SetClockSource(TurningClock);
     {
         ShopDesk desk;
         tal::bench::DrawWindowFrame(*drawing.renderer);
         const uint64_t luaBefore = GetStylingCatalogue().LuaCalls();
         int64_t frames = 0;
         for (auto _ : state) {
+            // A turn later: the banner changes every frame.
+            clock.Step(UICashShopWnd_Banner::kTurnMs + 1);
             UIWindowMgr::GetInstance().ProcessWindows();
             tal::bench::DrawWindowFrame(*drawing.renderer);
             ++frames;
@@ -129,7 +127,6 @@ void BM_CashShopFrame(benchmark::State& state) {
         state.counters["lua_calls_per_frame"] = luaPerFrame;
         std::printf("cash and styling shops: %.3f Lua calls per steady frame\n", luaPerFrame);
     }
-    tal::platform::SetClockSource(nullptr);
 }
 
 // The baseline: the shop's canvas tiles as quads, the banner's tiles

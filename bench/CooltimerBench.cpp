@@ -4,6 +4,7 @@
 // copying the same 70 x 24 vertices with memcpy.
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "gamestate/CCooltimerMgr.h"
 #include "platform/Clock.h"
 
@@ -20,6 +21,8 @@ constexpr int kStatusClocks = 30;
 constexpr int kClocks = kSlotClocks + kStatusClocks;
 
 void BM_BuildAndQueueClocks(benchmark::State& state) {
+    // Held still: every frame brings all 70 clocks to the same time, and none ends.
+    tal::bench::FrameClock frameClock;
     CRenderer renderer(nullptr, nullptr);
     g_renderer = &renderer;
     CCooltimerMgr& mgr = CCooltimerMgr::GetInstance();

@@ -2,6 +2,7 @@
 // again and rebuilds its line copies at every draw, against a baseline that
 // only wraps the same text and draws its visible lines on a plain window.
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "app/CMode.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -31,7 +32,10 @@ void BM_MultiLineEditDraw(benchmark::State& state) {
     body.Create(kWidth, kHeight);
     body.maxLength = 8192;
     body.SetText(MailBody().c_str());
+    // The caret blinks by the clock.
+    tal::bench::FrameClock clock;
     for (auto _ : state) {
+        clock.Step();
         body.OnDraw();
         benchmark::DoNotOptimize(body.lines.size());
     }

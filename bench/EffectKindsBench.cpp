@@ -17,6 +17,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -24,6 +25,7 @@
 #include "effect/object/CEffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
@@ -70,7 +72,7 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
-        tal::SeedEffectRand(23);
+        tal::SeedPrimRand(23);
         if (!tal::bench::OpenEffectManagers(error)) return false;
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int32_t id : KindsRegisteredIds()) slots_.push_back({0, id});
@@ -87,6 +89,7 @@ public:
 
     // One logic tick and one frame, drawn on the device or only queued.
     void Frame(bool draw) {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         RelaunchEnded();
         mgr.ProcessAll();
@@ -103,6 +106,7 @@ public:
 
     // One frame as the renderer asks the device to draw it, for the baseline.
     tal::bench::RecordedFrame Record() {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         RelaunchEnded();
         mgr.ProcessAll();
@@ -153,6 +157,7 @@ private:
         }
     }
 
+    tal::bench::FrameClock clock_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;
@@ -189,8 +194,9 @@ void BM_GlKindQuadsFrame(benchmark::State& state) {
     tal::bench::RunRecordedFrameBaseline(state, kKindsWidth, kKindsHeight, g_kindsFrame, "BM_EffectKindsFrame");
 }
 
-BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectKindsTick)->Unit(benchmark::kMillisecond);
+// The same 10 frames in every run.
+BENCHMARK(BM_EffectKindsFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EffectKindsTick)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GlKindQuadsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

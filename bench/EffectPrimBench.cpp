@@ -5,6 +5,7 @@
 // launch fills (a primitive without its face records, made as it draws).
 // Ratios in the same run.
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "PrimLaunchBaseline.h"
 #include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
@@ -63,6 +64,8 @@ struct PrimScene {
         g_renderer = nullptr;
     }
 
+    // Held still: every frame draws the rings as their one tick left them.
+    tal::bench::FrameClock clock;
     CRenderer renderer{nullptr, nullptr};
     CWorld world;
     tal::test::FakeWorldHost host{&world};

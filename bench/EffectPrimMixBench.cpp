@@ -5,6 +5,7 @@
 // CRenderer::ProjectVertex. Also the faces a primitive queues on average,
 // and one tick and frame of a single kind-112 primitive. Ratio in the same run.
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
@@ -99,6 +100,7 @@ struct MixScene {
 
     // One logic tick and one frame of every primitive; the faces queued.
     size_t TickAndDraw() {
+        clock.Step();
         renderer.ClearRenderLists();
         for (CEffectPrim* prim : prims) {
             // An ended primitive stays in the set: the load is the point here.
@@ -108,6 +110,7 @@ struct MixScene {
         return tal::bench::QueuedPrimitives(renderer);
     }
 
+    tal::bench::FrameClock clock;
     C3dAttr grid;
     CTexture texture;
     CRenderer renderer{nullptr, nullptr};

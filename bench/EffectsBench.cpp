@@ -23,6 +23,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "FrameDrawRecorder.h"
 #include "actor/CGameActor.h"
 #include "actor/CPc.h"
@@ -33,6 +34,7 @@
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/CParticle.h"
 #include "StrWriter.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
@@ -81,9 +83,9 @@ public:
             if (!p) continue;
             p->texture = g_sparkTexture;
             p->index = k;
-            p->velocity[0] = static_cast<float>(tal::EffectRand() % 21 - 10) * 0.02f;
+            p->velocity[0] = static_cast<float>(tal::PrimRand() % 21 - 10) * 0.02f;
             p->velocity[1] = -0.3f - static_cast<float>(k) * 0.02f;
-            p->velocity[2] = static_cast<float>(tal::EffectRand() % 21 - 10) * 0.02f;
+            p->velocity[2] = static_cast<float>(tal::PrimRand() % 21 - 10) * 0.02f;
             p->localMatrix.MakeScale(2.0f, 2.0f, 1.0f);
             p->SetColor(255, static_cast<int16_t>(160 + k * 8), 80);
             p->age = k * 6;
@@ -119,7 +121,7 @@ public:
         g_renderer = renderer_.get();
         renderer_->backgroundColour = 0xFF203040;
         InitTrigTables();
-        tal::SeedEffectRand(17);
+        tal::SeedPrimRand(17);
         const std::vector<uint32_t> texels = tal::bench::EffectGlowTexels();
         texture_.reset(CTexMgr::GetInstance().CreateTextureFromPixels(16, 16, texels.data(), kTexARGB8888, 0, 1));
         g_sparkTexture = texture_.get();
@@ -142,6 +144,7 @@ public:
     // One logic tick and one frame, drawn on the device or only queued (the
     // effect family's own share: ProcessAll, RenderAll and FlushDeleted).
     void Frame(bool draw) {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int i = 0; i < kRelaunchesPerTick; ++i) Launch();
         mgr.ProcessAll();
@@ -156,6 +159,7 @@ public:
 
     // One frame as the renderer asks the device to draw it, for the baseline.
     tal::bench::RecordedFrame Record() {
+        clock_.Step();
         CEffectMgr& mgr = *CEffectMgr::GetInstance();
         for (int i = 0; i < kRelaunchesPerTick; ++i) Launch();
         mgr.ProcessAll();
@@ -189,6 +193,7 @@ private:
         return CEffectMgr::GetInstance()->LaunchEffect(owner, kBenchEffectId, 0.0f, 0.0f, 0.0f, 0, -1, false);
     }
 
+    tal::bench::FrameClock clock_;
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
     std::unique_ptr<CRenderer> renderer_;
@@ -281,7 +286,10 @@ public:
         }
         return true;
     }
-    void Tick() { CEffectMgr::GetInstance()->ProcessAll(); }
+    void Tick() {
+        clock_.Step();
+        CEffectMgr::GetInstance()->ProcessAll();
+    }
 
     ~StrScene() {
         tal::bench::CloseEffectScene(world_);
@@ -291,6 +299,7 @@ public:
     }
 
 private:
+    tal::bench::FrameClock clock_;
     tal::test::TempDir dir_{true};
     CRenderer renderer_{nullptr, nullptr};
     CWorld world_;
@@ -348,8 +357,9 @@ void BM_GlEffectQuadsFrame(benchmark::State& state) {
     tal::bench::RunRecordedFrameBaseline(state, kWidth, kHeight, g_frame, "BM_EffectsFrame");
 }
 
-BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMillisecond);
+// The same 30 frames in every run.
+BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EffectsTick)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GlEffectQuadsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrEffectsTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrLayerCopy)->Unit(benchmark::kMicrosecond);

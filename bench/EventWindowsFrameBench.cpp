@@ -1,7 +1,7 @@
 // A frame with the captcha question counting down, the bot reporter listing
 // three players and the mileage badge counting down its hour, drawn on the
 // real device (headless, SDL's offscreen driver) at 1,024 x 768 while a
-// manual clock runs at 60 frames a second, so that a window repaints only
+// manual clock runs at 16 ms a frame, so that a window repaints only
 // when its countdown text changes; against a minimal GL loop that draws the
 // same textured quads from one buffer with one shader.
 #define GL_GLEXT_PROTOTYPES 1
@@ -10,13 +10,13 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "SampleAntiBotAssets.h"
 #include "SampleAttendanceAssets.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
 #include "actor/CGameActor.h"
-#include "platform/Clock.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
 #include "support/TempDir.h"
@@ -39,18 +39,12 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr uint32_t kFrameMs = 17;
-
-uint32_t g_now = 1000000;
-uint32_t BenchNow() { return g_now; }
-
 void EventFolder() { tal::bench::EnterSampleFolder({tal::tools::AddSampleAntiBotAssets, tal::tools::AddSampleAttendanceAssets}); }
 
 // The three windows open as a player sees them while a captcha is put.
 struct EventDesk {
     EventDesk() {
         EventFolder();
-        tal::platform::SetClockSource(&BenchNow);
         UIWindowMgr::ResetInstance();
         UIWindowMgr& mgr = UIWindowMgr::GetInstance();
         mgr.SetScreenSize(kWidth, kHeight);
@@ -95,10 +89,11 @@ struct EventDesk {
         UIWindowMgr::ResetInstance();
         tal::ui::UninstallControlKit();
         UIMileageWnd::status = MileageStatus{};
-        tal::platform::SetClockSource(nullptr);
     }
     bool Complete() const { return question && reporter && badge; }
 
+    // First made: the windows' countdowns start on it.
+    tal::bench::FrameClock clock;
     CWorld world;
     tal::test::FakeWorldHost host{&world};
     UIMacroDetectorWnd* question = nullptr;
@@ -123,7 +118,7 @@ void BM_EventWindowsFrame(benchmark::State& state) {
     tal::bench::DrawWindowFrame(*drawing.renderer);
     int64_t repaints = 0, frames = 0;
     for (auto _ : state) {
-        g_now += kFrameMs;
+        desk.clock.Step();
         mgr.ProcessWindows();
         for (const UIWindow* w : desk.windows) repaints += w->dirty != 0;
         ++frames;

@@ -21,6 +21,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "GlLoop.h"
 #include "SprWriter.h"
 #include "platform/GpuDevice.h"
@@ -156,6 +157,7 @@ bool OpenWindow(tal::platform::Window& window, std::string& error) {
 
 template <bool kOneSheet>
 void RendererFrame(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     const Scene& scene = TheScene();
     tal::platform::Window window;
     std::string error;
@@ -190,6 +192,7 @@ void RendererFrame(benchmark::State& state) {
     }
 
     for (auto _ : state) {
+        clock.Step();
         renderer->ClearToBackgroundColour();
         for (size_t i = 0; i < scene.ground.size(); ++i) {
             LightmapQuad* q = renderer->BorrowLightmapQuad();

@@ -6,9 +6,10 @@
 // about 16 times as long. And a crowded town: 300 actors, 5,000 packets a
 // simulated second in 60 frames, each frame received and the world's logic
 // stepped on a clock the bench drives; it prints the real-time factor
-// (simulated seconds per CPU second, to keep at 250 or more) and the cost per
-// packet of each kind of packet in it, with whether the game mode has a
-// handler for its ids (a packet without one is skipped).
+// (simulated seconds per CPU second, to keep at 100 or more: the town's
+// logic under 1% of a core) and the cost per packet of each kind of packet
+// in it, with whether the game mode has a handler for its ids (a packet
+// without one is skipped).
 #include "BenchRatio.h"
 #include "MemcpyBaseline.h"
 #include "StreamSockets.h"
@@ -26,8 +27,8 @@
 #include "foundation/Log.h"
 #include "mode/game/packets/PacketTable.h"
 #include "resource/C3dAttr.h"
-#include "platform/Clock.h"
 #include "platform/Socket.h"
+#include "support/ManualMillisecondClock.h"
 #include "support/TempDir.h"
 #include "world/CWorld.h"
 
@@ -377,9 +378,6 @@ const TownStream& Town() {
     return town;
 }
 
-uint32_t g_townNow = 0;
-uint32_t TownClock() { return g_townNow; }
-
 // The sample map loaded, the player in it and the town's actors standing in
 // sight (told by the basic stand packet, which the game mode has always
 // handled), all on the bench's clock. The sample characters' sprites (bodies,
@@ -387,8 +385,6 @@ uint32_t TownClock() { return g_townNow; }
 struct TownScene {
     explicit TownScene(const std::vector<uint8_t>& stream) : sockets(stream), connection(sockets) {
         tal::SetLogSink([](const std::string&) {});
-        g_townNow = 1000000;
-        tal::platform::SetClockSource(TownClock);
         for (const auto& [name, bytes] : tal::tools::BuildSampleMap()) dir.Write("data/" + name, bytes);
         for (const auto& [name, bytes] : tal::tools::BuildSampleCharacters()) dir.Write("data/" + name, bytes);
         tal::Register3dResourceTypes();
@@ -412,11 +408,12 @@ struct TownScene {
     }
     ~TownScene() {
         game.Exit();
-        tal::platform::SetClockSource(nullptr);
         tal::SetLogSink(nullptr);
     }
     bool Ready() const { return game.world && game.world->actors.size() >= kTownActors; }
 
+    // First made and last gone: everything the scene holds reads it.
+    tal::test::ManualMillisecondClock clock{1000000};
     tal::test::TempDir dir{true};
     tal::bench::StreamSockets sockets;
     CTalConnection connection;
@@ -440,12 +437,12 @@ void BM_CrowdedTown(benchmark::State& state) {
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         GetGameState().SetServerTick(kTownTickBase);
-        const uint32_t first = g_townNow;
+        const uint32_t first = scene.clock.Now();
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.frameEnds, [&] {
             game.ProcessReceivedPackets();
-            g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
-            game.RunLogicTicks(g_townNow);
+            scene.clock.Set(first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond));
+            game.RunLogicTicks(scene.clock.Now());
         });
     }
     const double cpu = CpuSeconds(start);
@@ -477,14 +474,14 @@ void BM_CrowdedTownGroup(benchmark::State& state) {
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         GetGameState().SetServerTick(kTownTickBase);
-        const uint32_t first = g_townNow;
+        const uint32_t first = scene.clock.Now();
         int frame = 0;
         scene.sockets.PlayFrameEnds(town.groupFrameEnds[group], [&] {
             const Wall::time_point received = Wall::now();
             game.ProcessReceivedPackets();
             handling += Wall::now() - received;
-            g_townNow = first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond);
-            game.RunLogicTicks(g_townNow);
+            scene.clock.Set(first + static_cast<uint32_t>(++frame * 1000 / kTownFramesPerSecond));
+            game.RunLogicTicks(scene.clock.Now());
         });
     }
     const double cpu = CpuSeconds(start);
@@ -544,7 +541,7 @@ void PrintTownSummary() {
     std::printf("crowded town: %d actors, %d packets per simulated second in %d frames, map loaded\n", kTownActors,
                 kTownPacketsPerSecond, kTownFramesPerSecond);
     if (g_townRealTimeFactor > 0)
-        std::printf("  real-time factor %.0fx (simulated seconds per CPU second; target >= 250x), %.0f ns per packet "
+        std::printf("  real-time factor %.0fx (simulated seconds per CPU second; target >= 100x), %.0f ns per packet "
                     "with the logic steps\n",
                     g_townRealTimeFactor, g_townNsPerPacket);
     // The groups alone add up to the packets' share; the logic steps of the

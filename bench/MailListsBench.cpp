@@ -5,6 +5,7 @@
 // mail must cost the same in the small boxes and the large one.
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "SampleMailAssets.h"
 #include "StreamSockets.h"
@@ -69,6 +70,7 @@ std::vector<std::vector<uint8_t>> MailPages(int mails) {
 
 void BM_MailBoxPages(benchmark::State& state) {
     const int mails = static_cast<int>(state.range(0));
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kMailWidth, kMailHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -105,6 +107,7 @@ void BM_MailBoxPages(benchmark::State& state) {
                 route->handler(mode, p.data(), static_cast<int>(p.size()), route->form);
             }
             for (;;) {
+                clock.Step();
                 tal::bench::DrawWindowFrame(*drawing.renderer);
                 for (const auto& row : inbox->Rows()) shown += row.filled ? 1 : 0;
                 if ((inbox->page + 1) * UITadexInboxWnd::kRows >= static_cast<uint32_t>(mails)) break;

@@ -45,8 +45,9 @@ void RunBusyFrames(benchmark::State& state, bool withBox) {
 void BM_BusyFrameInModalBox(benchmark::State& state) { RunBusyFrames(state, true); }
 void BM_BusyFrameNoBox(benchmark::State& state) { RunBusyFrames(state, false); }
 
-BENCHMARK(BM_BusyFrameInModalBox)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusyFrameNoBox)->Unit(benchmark::kMillisecond);
+// The same frames in every run.
+BENCHMARK(BM_BusyFrameInModalBox)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_BusyFrameNoBox)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

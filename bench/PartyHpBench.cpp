@@ -5,6 +5,7 @@
 // frame with a single notice.
 #include "BenchRatio.h"
 #include "FakeRendererStage.h"
+#include "FrameClock.h"
 #include "app/CModeMgr.h"
 #include "gamestate/CGameState.h"
 #include "ui/framework/UIWindowMgr.h"
@@ -98,6 +99,7 @@ struct PartyStage {
         GetGameState().m_partyLists.party.clear();
     }
     void Frame(int notices, int hp) {
+        clock.Step();
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
         for (int i = 0; i < notices; ++i) {
             const uint32_t aid = 5000 + static_cast<uint32_t>(i);
@@ -107,6 +109,7 @@ struct PartyStage {
         windows.Draw();
     }
 
+    tal::bench::FrameClock clock;
     tal::bench::FakeRendererStage stage;
     EveryoneInView host;
     UIMessengerGroupWnd* list = nullptr;

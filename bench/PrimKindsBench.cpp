@@ -6,6 +6,7 @@
 // alone, with CRenderer::ProjectVertex. Ratio in the same run; the kinds and
 // faces per primitive are counters.
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "ProjectVertexBaseline.h"
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
@@ -90,6 +91,8 @@ struct KindsScene {
         return tal::bench::QueuedPrimitives(renderer);
     }
 
+    // Held still: every frame draws the primitives as the warm ticks left them.
+    tal::bench::FrameClock clock;
     CTexture texture;
     CRenderer renderer{nullptr, nullptr};
     CWorld world;

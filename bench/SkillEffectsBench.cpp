@@ -22,6 +22,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "FrameDrawRecorder.h"
 #include "PrimLaunchBaseline.h"
 #include "StrWriter.h"
@@ -144,6 +145,7 @@ public:
     }
 
     void Tick() {
+        clock_.Step();
         world_.OnProcess();
         Relaunch();
     }
@@ -204,6 +206,7 @@ private:
             if (dynamic_cast<CTalEffectBase*>(object) || dynamic_cast<CEffectPrim*>(object)) object->Render(view_.viewMatrix);
     }
 
+    tal::bench::FrameClock clock_;
     tal::test::TempDir dir_{true};
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
@@ -267,10 +270,14 @@ void BM_TrivialObjectsTick(benchmark::State& state) {
         state.SkipWithError("run with BM_SkillEffectsTick, whose object count it steps");
         return;
     }
+    tal::bench::FrameClock clock;
     CWorld world;
     tal::test::FakeWorldHost host{&world};
     for (size_t i = 0; i < g_skillObjects; ++i) world.AddObject(new TrivialObject);
-    for (auto _ : state) world.OnProcess();
+    for (auto _ : state) {
+        clock.Step();
+        world.OnProcess();
+    }
     state.counters["objects"] = static_cast<double>(g_skillObjects);
     world.ClearObjects();
 }
@@ -279,6 +286,7 @@ void BM_TrivialObjectsTick(benchmark::State& state) {
 constexpr int kSkillLaunchKinds[] = {0, 3, 4, 9, 12, 13, 15, 16, 23, 29, 30, 47, 53, 64, 70, 82, 89};
 
 void BM_SkillPrimLaunch(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     CWorld world;
     tal::test::FakeWorldHost host{&world};
     InitTrigTables();
@@ -295,6 +303,7 @@ void BM_SkillPrimLaunch(benchmark::State& state) {
         // Detached, they end at the world's next tick.
         for (CEffectPrim* child : std::vector<CEffectPrim*>(effect.Children().begin(), effect.Children().end()))
             child->SendMsg(&effect, 24);
+        clock.Step();
         world.OnProcess();
         state.ResumeTiming();
     }
@@ -306,8 +315,9 @@ void BM_PrimLaunchBytes(benchmark::State& state) {
     tal::bench::RunPrimLaunchBytes(state, kSkillLaunches, true, tal::bench::LaunchFreeing::kUntimed);
 }
 
-BENCHMARK(BM_SkillEffectsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkillEffectsTick)->Unit(benchmark::kMillisecond);
+// The same frames in every run.
+BENCHMARK(BM_SkillEffectsFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SkillEffectsTick)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GlSkillFacesFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrivialObjectsTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkillPrimLaunch)->Unit(benchmark::kMicrosecond);

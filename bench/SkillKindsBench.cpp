@@ -16,6 +16,7 @@
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
 #include "EffectBenchScene.h"
+#include "FrameClock.h"
 #include "SampleData.h"
 #include "StrWriter.h"
 #include "actor/CGameActor.h"
@@ -167,6 +168,7 @@ private:
         slot.serial = effect->serial;
     }
     void Step() {
+        clock_.Step();
         world_.OnProcess();
         for (Slot& slot : slots_)
             if (!world_.FindBySerial(slot.serial)) Launch(slot);
@@ -178,6 +180,7 @@ private:
         }
     }
 
+    tal::bench::FrameClock clock_;
     tal::test::TempDir dir_{true};
     tal::platform::Window window_;
     CDisplayDevice& display_ = CDisplayDevice::GetInstance();
@@ -217,8 +220,9 @@ void BM_GlSkillKindsFacesFrame(benchmark::State& state) {
     tal::bench::RunGlQuadsBaseline(state, kKindsWidth, kKindsHeight, g_kindsTriangles, "BM_SkillKindsFrame");
 }
 
-BENCHMARK(BM_SkillKindsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkillKindsTick)->Unit(benchmark::kMillisecond);
+// The same frames in every run.
+BENCHMARK(BM_SkillKindsFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SkillKindsTick)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GlSkillKindsFacesFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
 #include "FakeRendererStage.h"
+#include "FrameClock.h"
 #include "SprWriter.h"
 #include "resource/CSprImage.h"
 #include "resource/PaletteConvert.h"
@@ -132,6 +133,8 @@ void BM_MapInsertAndCopyOneBucket(benchmark::State& state) { MapInsertAndCopy(st
 void BM_MapInsertAndCopyMixed(benchmark::State& state) { MapInsertAndCopy(state, true); }
 
 void BM_SprPurgeNothingIdle(benchmark::State& state) {
+    // Held still: no cell ever goes idle.
+    tal::bench::FrameClock clock;
     Stage stage;
     Images images(static_cast<int>(state.range(0)), true);
     SprCell cell;

@@ -12,6 +12,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
@@ -78,6 +79,7 @@ struct StandDesk {
 };
 
 void BM_StandingWindows(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kStandWidth, kStandHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -88,6 +90,7 @@ void BM_StandingWindows(benchmark::State& state) {
     int32_t& hp = GetGameState().m_identity.statusParams[5];
     int frame = 0;
     for (auto _ : state) {
+        clock.Step();
         hp = 100 + frame++ % 140;
         UIWindowMgr::GetInstance().RefreshStateWindows();
         tal::bench::DrawWindowFrame(*drawing.renderer);

@@ -9,6 +9,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "ScreenQuadLoop.h"
 #include "StylingShopFrame.h"
 #include "WindowFrame.h"
@@ -27,6 +28,7 @@ std::vector<UIWindow*> OpenWindows() {
 }
 
 void BM_StylingShopFrame(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kWidth, kHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -47,6 +49,7 @@ void BM_StylingShopFrame(benchmark::State& state) {
     const uint64_t before = GetStylingCatalogue().LuaCalls();
     int64_t frames = 0;
     for (auto _ : state) {
+        clock.Step();
         windows.ProcessWindows();
         tal::bench::DrawWindowFrame(*drawing.renderer);
         ++frames;

@@ -19,6 +19,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "ScreenQuadLoop.h"
 #include "WindowFrame.h"
 #include "app/CMouse.h"
@@ -96,6 +97,7 @@ int ChangedCanvases(const Desk& desk) {
 // first frame that paints and uploads everything.
 template <class Each>
 void DrawPass(benchmark::State& state, Each each) {
+    tal::bench::FrameClock clock;
     Drawing drawing;
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -104,6 +106,7 @@ void DrawPass(benchmark::State& state, Each each) {
     Desk desk;
     tal::bench::DrawWindowFrame(*drawing.renderer);
     for (auto _ : state) {
+        clock.Step();
         each(desk);
         tal::bench::DrawWindowFrame(*drawing.renderer);
     }

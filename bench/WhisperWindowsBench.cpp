@@ -9,6 +9,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "SampleFolder.h"
 #include "SampleWhisperAssets.h"
 #include "ScreenQuadLoop.h"
@@ -69,6 +70,7 @@ struct WhisperDesk {
 };
 
 void BM_WhisperWindows(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::BenchDrawing drawing(kWhisperWidth, kWhisperHeight);
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -78,6 +80,7 @@ void BM_WhisperWindows(benchmark::State& state) {
     tal::bench::DrawWindowFrame(*drawing.renderer);
     int frame = 0;
     for (auto _ : state) {
+        clock.Step();
         UIWhisperWnd* window = desk.windows[static_cast<size_t>(frame % kWhisperWindows)];
         const std::string text = WhisperLine(frame % kWhisperWindows, kWhisperLines + frame);
         window->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>(text.c_str()), 0x222222);

@@ -5,6 +5,7 @@
 // window: it must not grow with the number of windows.
 #include "BenchRatio.h"
 #include "FakeRendererStage.h"
+#include "FrameClock.h"
 #include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -28,12 +29,14 @@ struct ScaleDesk {
 };
 
 void BM_WindowMgrFrames(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     tal::bench::FakeRendererStage stage;
     const int count = static_cast<int>(state.range(0));
     ScaleDesk desk(count);
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     for (auto _ : state) {
         for (int frame = 0; frame < kWindowFrames / count; ++frame) {
+            clock.Step();
             mgr.ProcessWindows();
             mgr.ResetFrameState();
             mgr.Draw();

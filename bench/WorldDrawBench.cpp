@@ -6,6 +6,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
 #include "FakeRendererStage.h"
+#include "FrameClock.h"
 #include "GndWriter.h"
 #include "RsmWriter.h"
 #include "resource/CGndRes.h"
@@ -31,6 +32,7 @@ struct Stage : tal::bench::FakeRendererStage {
     }
     ~Stage() { CResMgr::GetInstance().UnloadAll(); }
 
+    tal::bench::FrameClock clock;
     tal::test::TempDir dir{true};
     Matrix view;
 };
@@ -65,6 +67,7 @@ void BM_GroundCells(benchmark::State& state) {
     auto ground = Ground(stage, res);
     const CellRect all{0, 0, kSide - 1, kSide - 1};
     for (auto _ : state) {
+        stage.clock.Step();
         ++stage.renderer->framesTotal;
         ground->RenderCells(stage.view, all, true);
         stage.renderer->ClearRenderLists();
@@ -136,6 +139,7 @@ void BM_ModelRender(benchmark::State& state) {
     auto actors = Models(Model(stage));
     if (actors.empty()) state.SkipWithError("the model did not load");
     for (auto _ : state) {
+        stage.clock.Step();
         for (const auto& actor : actors) actor->Render(stage.view, true);
         stage.renderer->ClearRenderLists();
     }

@@ -7,6 +7,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchRatio.h"
 #include "FakeRendererStage.h"
+#include "FrameClock.h"
 #include "GndWriter.h"
 #include "RsmWriter.h"
 #include "resource/C3dAttr.h"
@@ -191,6 +192,7 @@ struct Stage : tal::bench::FakeRendererStage {
         }
     }
 
+    tal::bench::FrameClock clock;
     tal::test::TempDir dir{true};
     CGndRes res;
     C3dAttr grid;
@@ -233,6 +235,7 @@ void BM_CullAndQueueFrame(benchmark::State& state) {
     Frame frame;
     size_t queued = 0;
     for (auto _ : state) {
+        stage.clock.Step();
         DrawFrame(stage, frame);
         queued = stage.renderer->FacePool().Borrowed() + stage.renderer->QuadPool().Borrowed() +
                  stage.renderer->LightmapHeaderPool().Borrowed();

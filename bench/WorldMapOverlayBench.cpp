@@ -15,6 +15,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "BenchDisplay.h"
 #include "BenchRatio.h"
+#include "FrameClock.h"
 #include "ScreenQuadLoop.h"
 #include "SampleWorldMapAssets.h"
 #include "SampleWorldViewScripts.h"
@@ -137,6 +138,7 @@ void OverlayFrame(CRenderer& renderer, UITaMapWnd& map) {
 }
 
 void BM_WorldMapOverlayFrame(benchmark::State& state) {
+    tal::bench::FrameClock clock;
     Drawing drawing;
     if (!drawing.ok) {
         state.SkipWithError(("no drawing device: " + drawing.error).c_str());
@@ -148,7 +150,10 @@ void BM_WorldMapOverlayFrame(benchmark::State& state) {
         return;
     }
     OverlayFrame(*drawing.renderer, *scene.map);
-    for (auto _ : state) OverlayFrame(*drawing.renderer, *scene.map);
+    for (auto _ : state) {
+        clock.Step();
+        OverlayFrame(*drawing.renderer, *scene.map);
+    }
     state.counters["quads"] = static_cast<double>(drawing.renderer->frameDrawStats.calls);
     state.counters["destinations"] = static_cast<double>(scene.map->WarpService.Destinations.size());
     state.counters["airships"] = static_cast<double>(scene.map->AirshipRoute0.Active + scene.map->AirshipRoute1.Active);

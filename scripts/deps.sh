@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libfreetype-dev libfontconfig-dev libeot-dev fonts-noto-cjk fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libeot-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2
   libtinygltf-dev nlohmann-json3-dev
   liblua5.1-0-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev

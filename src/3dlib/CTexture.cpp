@@ -167,7 +167,7 @@ CTexture::CTexture() {
 }
 
 CTexture::CTexture(uint32_t w, uint32_t h, int fmt) {
-    Make(w, h, fmt);
+    Recreate(w, h, fmt);
     usedWidth = w;
     while (usedWidth > width) usedWidth /= 2;
     usedHeight = h;
@@ -194,9 +194,7 @@ void UsedFraction(const CTexture* texture, float& u, float& v) {
     v = static_cast<float>(texture->usedHeight) / static_cast<float>(texture->height);
 }
 
-bool CTexture::Recreate(uint32_t w, uint32_t h, int fmt) { return Make(w, h, fmt); }
-
-bool CTexture::Make(uint32_t w, uint32_t h, int fmt) {
+bool CTexture::Recreate(uint32_t w, uint32_t h, int fmt) {
     const bool bump = fmt == kTexBumpDuDv;
     if (bump) ReportMissingBumpCaps();
     width = w;

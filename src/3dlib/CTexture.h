@@ -78,7 +78,6 @@ public:
     uint8_t fullSize = 0;
 
 private:
-    bool Make(uint32_t width, uint32_t height, int format);
     bool MakeWaterBumpMap();
     void MakeBumpMapFrom(tal::platform::gpu::Texture* source);
     void ReportMissingBumpCaps();

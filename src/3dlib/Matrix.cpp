@@ -1,8 +1,31 @@
 #include "3dlib/Matrix.h"
 
+#include "3dlib/TrigTables.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
+
+// The cosine and sine of an angle, those of the last angle kept on each
+// thread: a frame turns every camera-facing particle by the view's one
+// angle, and the extended-precision functions cost more than the turn.
+struct CosSin {
+    float c, s;
+};
+struct LastTurn {
+    uint32_t angleBits = 0;  // +0: cosine 1, sine +0, both exact
+    CosSin cs{1.0f, 0.0f};
+};
+thread_local LastTurn g_lastTurn;
+
+CosSin CosSinOf(float angle) {
+    LastTurn& last = g_lastTurn;
+    const uint32_t bits = std::bit_cast<uint32_t>(angle);
+    if (bits != last.angleBits) last = {bits, {FloatCos(angle), FloatSin(angle)}};
+    return last.cs;
+}
 
 // Rotation rows with no translation.
 void SetRotation(Matrix& out, const Vector3& r0, const Vector3& r1, const Vector3& r2) {
@@ -45,24 +68,24 @@ void Matrix::MakeScale(float sx, float sy, float sz) {
 }
 
 void Matrix::MakeXRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     SetRotation(*this, {1.0f, 0.0f, 0.0f}, {0.0f, c, s}, {0.0f, -s, c});
 }
 
 void Matrix::MakeYRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     SetRotation(*this, {c, 0.0f, -s}, {0.0f, 1.0f, 0.0f}, {s, 0.0f, c});
 }
 
 void Matrix::MakeZRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     SetRotation(*this, {c, s, 0.0f}, {-s, c, 0.0f}, {0.0f, 0.0f, 1.0f});
 }
 
 // The appends multiply every row, translation included, by the implied
 // rotation without building it.
 void Matrix::AppendXRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     for (auto& r : m) {
         float y = r[1], z = r[2];
         r[1] = y * c - z * s;
@@ -71,7 +94,7 @@ void Matrix::AppendXRotation(float angle) {
 }
 
 void Matrix::AppendYRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     for (auto& r : m) {
         float x = r[0], z = r[2];
         r[0] = x * c + z * s;
@@ -80,7 +103,7 @@ void Matrix::AppendYRotation(float angle) {
 }
 
 void Matrix::AppendZRotation(float angle) {
-    float c = FloatCos(angle), s = FloatSin(angle);
+    const auto [c, s] = CosSinOf(angle);
     for (auto& r : m) {
         float x = r[0], y = r[1];
         r[0] = x * c - y * s;

@@ -77,6 +77,7 @@ CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, f
     // from a server or a replay add nothing.
     if (host.GetLifeTime(effectId) >= kEndlessLifeTime)
         if (CGameObject* running = FindAttached(effectId)) return running;
+    ReplaceOldestBeyondRepeats(effectId);
     if (effects.size() >= kMaxAttachedEffects) {
         std::erase_if(effects, [&](const Attached& a) { return !Resolve(a.serial); });
         if (effects.size() >= kMaxAttachedEffects) return nullptr;
@@ -94,6 +95,16 @@ CGameObject* CAbleToMakeEffect::LaunchEffect(int effectId, float dx, float dy, f
     effects.push_back({effect->serial, effectId});
     if (effectId == kRollingCutterId) CountRollingCutterSpin();
     return effect;
+}
+
+void CAbleToMakeEffect::ReplaceOldestBeyondRepeats(int effectId) {
+    size_t running = 0;
+    auto oldest = effects.end();
+    for (auto it = effects.begin(); it != effects.end(); ++it) {
+        if (it->effectId != effectId || !Resolve(it->serial)) continue;
+        if (running++ == 0) oldest = it;
+    }
+    if (running >= tal::kMaxSameIdLaunches) DetachEffect(oldest);
 }
 
 void CAbleToMakeEffect::CountRollingCutterSpin() {

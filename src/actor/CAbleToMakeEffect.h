@@ -76,6 +76,9 @@ protected:
     void CountRollingCutterSpin();
     // Tells the effect its owner detaches and drops its entry.
     void DetachEffect(std::list<Attached>::iterator at);
+    // Detaches the oldest running launch of the id once there are
+    // tal::kMaxSameIdLaunches of it.
+    void ReplaceOldestBeyondRepeats(int effectId);
     // Launches id at offset 0 and keeps its serial in held; false when none was made.
     bool LaunchHeld(int effectId, uint64_t& held);
 };

@@ -32,6 +32,8 @@ void LoadLevelAuraLevels(const ExternalSettings& settings) {
 }
 
 CGameActor::CGameActor() {
+    // Made with the actor, so that its walks take no memory as it plays.
+    path.cells.reserve(PathRecord::kUsualCells);
     const uint32_t now = ActorNow();
     drawShadow = 1;
     pickable = 1;

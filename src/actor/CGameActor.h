@@ -180,11 +180,10 @@ public:
     // On this actor for its own gid, else on the world's actor of that gid.
     void ApplyHatEffectByGid(uint32_t actorGid, int hatIndex, bool on);
     void ShowPartyMarker(uint32_t partyGid);
+    // The counted effect of a kind (the status handler's SetCountedEffect).
     void SetOrbEffect(int kind, int count);
-    // The status handler's name for it: the counted effect of a kind.
-    void SetCountedEffect(int kind, int count) { SetOrbEffect(kind, count); }
-    // Logic ticks per frame of a timed or staged motion.
-    void SetMotionInterval(uint8_t ticks) { SetSeqStepTicks(ticks); }
+    // SetMotionInterval, the logic ticks per frame of a timed or staged
+    // motion, is CRenderObject::SetSeqStepTicks.
     // The effect counters, kept in the object's instant variables: the low
     // word under a key (0 when absent), and the 64-bit value stored.
     int32_t GetEffectCounter(int key) const { return vars.Get(key); }

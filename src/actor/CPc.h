@@ -208,7 +208,7 @@ protected:
     int ChooseBodyJob(int job, uint32_t options) const;
     bool IsOrdinaryBody(uint32_t options) const;
     void SetSlotDirect(int slot, const std::string& actName, const std::string& sprName);
-    void UpdateMarker(bool show);
+    void UpdateMarkerEffect(bool show);
     // Appear and walk records of both forms.
     void OnPcStand(const StandRecord& record, int64_t msg, int64_t style);
     void OnPcWalk(const WalkRecord& record, int64_t msg);

@@ -40,7 +40,7 @@ int CPc::GetStateActionGroup(int kind) {
     }
 }
 
-void CPc::UpdateMarker(bool show) {
+void CPc::UpdateMarkerEffect(bool show) {
     // Nearly every character has no marker and wants none.
     if (!show && !markerEffect) return;
     if (HidesMarker(optionBits)) show = false;
@@ -86,7 +86,7 @@ bool CPc::OnProcess() {
         if (mode && !name.empty()) mode->PlayWave(name, pos[0] - at[0], 0.0f, pos[2] - at[2], 250.0f, 40.0f, 1.0f);
         soundPending = 0;
     }
-    UpdateMarker(GetDisguiseJob() >= 1);
+    UpdateMarkerEffect(GetDisguiseJob() >= 1);
     UpdateWorldMark(GetGameState().m_worldWords.markActors != 0, false);
     return alive;
 }

@@ -40,7 +40,6 @@ public:
     // once per map entry (sets g_statusVisualsRestored).
     void RestoreStatusVisuals();
 
-    void UpdateMarkerEffect(bool show) { UpdateMarker(show); }
     // One pursuit step (once per tick).
     void PursueTarget();
     // The distance of a target less its size.

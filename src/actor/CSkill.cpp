@@ -217,8 +217,6 @@ void CSkill::PlayWaveHere(const char* name) {
     if (tal::WorldHost* mode = tal::GetWorldHost()) mode->PlayWave(name, 0.0f, 0.0f, 0.0f, 250.0f, 40.0f, 1.0f);
 }
 
-void CSkill::PlayWaveAtUnit(const char* name) { PlayWaveAtActor(name); }
-
 void CSkill::SpawnHalluPc() {
     CWorld* world = tal::CurrentWorld();
     if (!world) return;

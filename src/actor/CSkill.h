@@ -78,8 +78,7 @@ protected:
     // The per-tick behaviours of the kinds.
     void StepLoopingEffect(int effectId, int kind);
     void StepPeriodicEffect(int effectId, uint32_t lead, const char* wave, int kind);
-    // A sound at the unit's offset from the player.
-    void PlayWaveAtUnit(const char* name);
+    // A sound at the unit's offset from the player is PlayWaveAtActor.
     // A sound at the listener (per-tick sounds).
     void PlayWaveHere(const char* name);
     CEffect* LaunchManagerEffect(uint32_t owner, int effectId, const float at[3], int parameter, bool reuse);

@@ -69,7 +69,7 @@ void CSkill::OnEntry(const SkillUnitEntry& e) {
     triggerEffectId = -1;
     tal::EffectHost& effects = tal::GetEffectHost();
     auto wave = [&](const char* name) {
-        PlayWaveAtUnit(name);
+        PlayWaveAtActor(name);
         pickable = 0;
     };
     auto trap = [&](int trigger, uint8_t pick, bool withModel) {
@@ -94,7 +94,7 @@ void CSkill::OnEntry(const SkillUnitEntry& e) {
         case 152: trap(107, 1, true); break;
         case 188: case 220: case 221: case 235: pickable = 0; break;
         case 189:
-            if (std::rand() % 8 == 0) PlayWaveAtUnit("effect\\\xc8\xad\xbf\xb0\xc1\xf8.wav");  // 화염진
+            if (std::rand() % 8 == 0) PlayWaveAtActor("effect\\\xc8\xad\xbf\xb0\xc1\xf8.wav");  // 화염진
             pickable = 0;
             break;
         case 190: trap(107, 0, false); break;
@@ -121,12 +121,12 @@ void CSkill::OnEntry(const SkillUnitEntry& e) {
         }
         case 262: effects.LaunchEffect(gid, 1104, pos, 0, e.level, false); break;
         case 263:
-            PlayWaveAtUnit("effect\\su_meowgrass.wav");
+            PlayWaveAtActor("effect\\su_meowgrass.wav");
             effects.LaunchEffect(gid, 1125, pos, 0, e.level, false);
             break;
         case 265:
             effects.LaunchEffect(gid, 1200, pos, 0, -1, false);
-            PlayWaveAtUnit("effect\\g\xc4\xab\xc6\xae\xc5\xe4\xb3\xd7\xc0\xcc\xb5\xb5.wav");  // g카트토네이도
+            PlayWaveAtActor("effect\\g\xc4\xab\xc6\xae\xc5\xe4\xb3\xd7\xc0\xcc\xb5\xb5.wav");  // g카트토네이도
             break;
         case 268:
             if (e.level >= 1 && e.level <= 5) triggerEffectId = 1601 + e.level;
@@ -137,7 +137,7 @@ void CSkill::OnEntry(const SkillUnitEntry& e) {
 
 void CSkill::OnKindChange(int kind) {
     SetJob(kind);
-    if (kind == 128) PlayWaveAtUnit("effect\\EF_Portal.wav");
+    if (kind == 128) PlayWaveAtActor("effect\\EF_Portal.wav");
     if (kind == 140 && triggerEffectId != -1) {
         if (!tal::GetEffectHost().LaunchEffect(0, triggerEffectId, pos, 0, -1, false))
             if (CGameObject* effect = LaunchEffect(triggerEffectId))

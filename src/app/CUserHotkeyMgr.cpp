@@ -61,7 +61,7 @@ void CUserHotkeyMgr::ForEachSlot(Visit&& visit) {
     }
 }
 
-void CUserHotkeyMgr::CollectUserHotKeys() {
+void CUserHotkeyMgr::LoadBindings() {
     m_bindings.clear();
     ForEachSlot([&](int tab, int slot) {
         Binding b;
@@ -75,7 +75,7 @@ void CUserHotkeyMgr::CollectUserHotKeys() {
     });
 }
 
-bool CUserHotkeyMgr::HasChanges() {
+bool CUserHotkeyMgr::HasUserHotKeys() {
     if (m_changeCount > 0) return true;
     if (m_appliedFromServer) return false;
     bool found = false;

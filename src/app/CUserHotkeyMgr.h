@@ -33,11 +33,11 @@ public:
     void SaveUserHotKeys();
     bool ChangeUserHotKey(int tab, int slot, int firstKey, int secondKey, const std::string& description);
     // Rebuilds the list of bindings that are set, tab by tab and slot by slot.
-    void CollectUserHotKeys();
+    void LoadBindings();
     // Something to save: a counted change, or (unless the bindings came from
     // the account's stored settings) a slot whose user and original bindings
     // both have a text.
-    bool HasChanges();
+    bool HasUserHotKeys();
     // The default binding of each shown slot the player changed (a user
     // binding with a description over a default with one), tab by tab.
     std::list<Binding> ChangedDefaults();

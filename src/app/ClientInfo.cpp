@@ -1,5 +1,6 @@
 #include "app/ClientInfo.h"
 
+#include "3dlib/CTextDC.h"
 #include "app/CLanguage.h"
 
 #include "app/CMode.h"
@@ -377,6 +378,11 @@ void SelectLanguage() {
     // Code page 0 is the system's narrow code page: Western on this build.
     SetServiceCodePage(info.textCodePage == 0 ? 1252 : info.textCodePage);
     SelectActiveLanguage(static_cast<int>(info.language));
+    TextLanguage text;
+    text.multiLanguage = info.multiLanguageMode != 0;
+    text.fontKind = info.languageKind;
+    text.serviceType = info.serviceType;
+    SetTextLanguage(text);
 }
 
 bool IsAdminAccount(uint32_t accountId) {

@@ -64,6 +64,9 @@ AchieveState CGameState::GetAchievementState(int32_t id) const {
 }
 
 void CGameState::UpdateAchievementState(const AchieveStateUpdate& update) {
+    // Only what the table defines can be shown: a server naming other ids
+    // would otherwise grow the states without end.
+    if (!CAchievementMgr::Get().HasRecord(update.id)) return;
     AchieveState& state = m_achievements.achievements[update.id];
     state.known = 1;
     state.completed = update.completed;

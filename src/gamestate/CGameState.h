@@ -186,26 +186,18 @@ public:
     static void GetSlotsOfLocation(int32_t location, std::array<int, 3>& slots);
     static bool IsCostumeLocation(int32_t location);
     bool EquipItem(const ItemInfo& item);
+    // The packet handlers know these two as SetEquipItem and FindEquipItemByIndex.
     void SetEquipSlot(int slot, const ItemInfo& item);
     void FindEquipSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
-    // The packet handlers' names for the two above.
-    void SetEquipItem(int slot, const ItemInfo& item) { SetEquipSlot(slot, item); }
-    void FindEquipItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
-        FindEquipSlotByIndex(out, index, outSlot);
-    }
     void GetEquipItem(ItemInfo& out, int slot) const;
     // The record worn where the item would go; valid until the next change.
     const ItemInfo* GetEquipItemByLocation(const ItemInfo& item) const;
     void ClearEquipItems();
     void RefreshEquipWindows();
     bool SetCostumeItem(const ItemInfo& item);
+    // The second slot set; SetSecondSetItem and FindSecondSetItemByIndex to the packet handlers.
     void SetCostumeSlot(int slot, const ItemInfo& item);
     void FindCostumeSlotByIndex(ItemInfo& out, int32_t index, int& outSlot) const;
-    // The packet handlers' names for the two above (the second slot set).
-    void SetSecondSetItem(int slot, const ItemInfo& item) { SetCostumeSlot(slot, item); }
-    void FindSecondSetItemByIndex(ItemInfo& out, int32_t index, int& outSlot) const {
-        FindCostumeSlotByIndex(out, index, outSlot);
-    }
     void GetCostumeEquipItem(ItemInfo& out, int slot) const;
     void ClearCostumeEquipItems();
     void SetViewedEquipItem(const ItemInfo& item);
@@ -294,8 +286,8 @@ public:
     bool HasShopItemIndex(int32_t index) const;
     void GetShopItemAt(ItemInfo& out, int pos) const;
     int GetShopItemCount() const;
+    // Also known as GetShopItemCountByIndex.
     int32_t GetShopCountByIndex(int32_t index) const;
-    int32_t GetShopItemCountByIndex(int32_t index) const;
     int32_t GetShopCountByItemId(int32_t itemId) const;
     uint16_t GetShopPointsByIndex(int32_t index) const;
     uint16_t GetShopPointsByItemId(int32_t itemId) const;
@@ -389,16 +381,13 @@ public:
     // attachments, slots 0..4 (MailAttachments.cpp).
     bool AddExchangeItem(const ItemInfo& item);
     void SetExchangeMoney(int32_t amount);
+    // The partner's offer; AddHeldItem and SetHeldState to the trade handlers.
     void AddPartnerExchangeItem(const ItemInfo& item);
     void SetPartnerExchangeMoney(int32_t amount);
-    // The trade handlers' names for the partner's offer.
-    void AddHeldItem(const ItemInfo& item) { AddPartnerExchangeItem(item); }
-    void SetHeldState(int32_t amount) { SetPartnerExchangeMoney(amount); }
     void GetExchangeItem(ItemInfo& out, int slot) const;
     void GetPartnerExchangeItem(ItemInfo& out, int slot) const;
+    // Also known as ResetExchangeOffer and ResetExchangeOffer2: the same effect.
     void ClearExchangeOffer();
-    void ResetExchangeOffer();
-    void ResetExchangeOffer2();
     void ClearPartnerExchangeOffer();
     bool IsExchangeOfferFull() const;
     bool IsIndexInExchangeOffer(int32_t index) const;
@@ -474,6 +463,10 @@ public:
     // 0 when the tested name is the listed one or looks like it, else 1.
     static int IsSimilarName(const std::string& name, const std::string& listedName);
     void SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    // The same for an emblem a packet brought: its file is written by a later
+    // WriteQueuedEmblems, a few a frame.
+    void QueueEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version);
+    void WriteQueuedEmblems();
     static std::string NumberToDigitCode(uint32_t number);
 
     // Emotion shortcut texts and the chat-ban log.
@@ -535,7 +528,6 @@ public:
     void RefreshBasicInfo();
     // The value that packet 0x0983 carries.
     void SetNotifiedValue(int32_t value);
-    void UpdateInheritJob();
     // The name with its last three characters made "rsw" when it is longer
     // than 4 characters.
     static std::string ToRswName(const std::string& mapName);
@@ -645,10 +637,8 @@ public:
     // {effect id, motion}
     std::pair<int, int> GetSkillEffectKind(int skillId);
     std::pair<int, int> GetCastEffectKind(int skillId, int elementKind);
+    // The skill handlers' PlayLuaSkillEffect.
     bool PlaySkillEffectInfo(int skillId, CGameActor* source, CGameActor* target);
-    bool PlayLuaSkillEffect(int skillId, CGameActor* source, CGameActor* target) {
-        return PlaySkillEffectInfo(skillId, source, target);
-    }
     // Lua "HaveSkillEffectInfo": false when the call fails.
     bool HasSkillEffectInfo(int skillId);
 
@@ -685,8 +675,8 @@ public:
     static int GetPaletteJob(int job);
     int GetDisplayJob() const;
     static int GetVariantJob(int job);
+    // Also known as IsPlayerJob: the same test.
     static bool IsPlayerJobId(int job);
-    static bool IsPlayerJob(int job);
     static bool IsNpcClass(int id);
     static bool IsJob4217To4221(int job);
     static bool IsJob4190To4193(int job);
@@ -710,6 +700,7 @@ public:
     std::string GetWeaponNameByClassNum(int item);
     bool IsRobeDrawnOnTop(int action, int motion, int useRidingForm);
     float GetNpcLocationRadius(int job, int useRidingForm);
+    // Also GetJobAtInheritLevel: a level of the chain is a key of the same tables.
     int GetJobInheritValue(int job);
     static std::string GetCheckedItemSprPath(const std::string& name);
     std::string GetMonsterActName(int index);
@@ -845,9 +836,8 @@ public:
     // -1 asks about the player's own garment look.
     bool IsTopLayer(int viewId);
     void SetRankingDisplay(bool on, int kind);
+    // An item caption waits for its maker's name in the same set (AddPendingMakerName).
     void AddPendingNameId(uint32_t characterId);
-    // An item caption waits for its maker's name in the same set.
-    void AddPendingMakerName(uint32_t makerId) { AddPendingNameId(makerId); }
     void OnNameResolved(uint32_t characterId, const std::string& name);
     bool ResetReplayFlags();
 
@@ -861,9 +851,9 @@ public:
     // Gives back count of the first compose slot holding the item index.
     void ReturnComposeItem(int32_t index, int32_t count);
     bool ResetHotKeys();
-    // Rebuilds the skill tree tabs along the job's chain of inheritance.
+    // Rebuilds the skill tree tabs along the job's chain of inheritance
+    // (also known as UpdateInheritJob).
     void InitSkillTreeView();
-    int GetJobAtInheritLevel(int level);
     void SetActorTimer(int32_t actorId, int32_t value);
     // Kinds 0, 1 and 2; other kinds change nothing.
     void SetPlayerLookValue(int32_t value, int kind);
@@ -872,24 +862,22 @@ public:
     // Achievement states, tracking and titles (AchievementStates.cpp).
     // A state the map does not hold reads all 0.
     AchieveState GetAchievementState(int32_t id) const;
+    // The achievement handlers' StoreAchievement.
     void UpdateAchievementState(const AchieveStateUpdate& update);
-    void StoreAchievement(const AchieveStateUpdate& update) { UpdateAchievementState(update); }
     // Pins or unpins; true while at least one achievement stays tracked.
     bool ToggleTrackedAchievement(int32_t id);
     bool IsTrackedAchievement(int32_t id) const;
-    // Rebuilds the objective lines of a tracked achievement from its state.
+    // Rebuilds the objective lines of a tracked achievement from its state
+    // (the handlers' UpdateAchievementTracking).
     void UpdateTrackedAchievementLines(int32_t id);
-    void UpdateAchievementTracking(int32_t id) { UpdateTrackedAchievementLines(id); }
     bool HasEntries() const;
     // The two latest completions; outputs stay as set when there are fewer.
     void GetTopTwoAchievements(int32_t& second, int32_t& latest) const;
     // The achievement's title reward when it is new to the titles, else -1.
+    // The handlers call these two AddRecentAchievement and NoteAchievementGroup:
+    // a title is the group an achievement is listed under.
     int32_t AddTitle(int32_t achievementId);
     void AddNewTitle(int32_t titleId);
-    // The achievement handlers' names for the two above: a title is the
-    // group an achievement is listed under.
-    int32_t AddRecentAchievement(int32_t achievementId) { return AddTitle(achievementId); }
-    void NoteAchievementGroup(int32_t group) { AddNewTitle(group); }
     std::string GetTitleString(int32_t titleId);
 
     // Member groups in declaration order.

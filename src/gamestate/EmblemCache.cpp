@@ -1,59 +1,20 @@
 // The guild emblem cache: each received emblem is kept on disk under the
-// server's name, the guild id and the emblem version, one version per guild.
-// The folder has a budget of files and bytes: a server naming guild after
-// guild fills no disk.
+// server's name, the guild id and the emblem version, one version per guild,
+// in the emblem folder and within its budget (EmblemFolder.h).
 #include "gamestate/CGameState.h"
-#include "gamestate/EmblemCache.h"
+#include "gamestate/EmblemFolder.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/GuildRoster.h"
-#include "platform/FileTimes.h"
-#include "platform/Fs.h"
-#include "foundation/FolderUtils.h"
-#include "resource/EmblemRecords.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
-constexpr const char* kEmblemFolder = "_tmpEmblem\\";
 // No emblem packet can carry more; a larger buffer is not an emblem.
 constexpr size_t kMaxEmblemBytes = 0xFFFF;
-constexpr size_t kMaxEmblemFiles = tal::emblem::kMaxFiles;
-constexpr uint64_t kMaxEmblemFolderBytes = tal::emblem::kMaxFolderBytes;
-
-// Keeps the folder within its budget, oldest written first out; the file
-// just written stays.
-void TrimEmblemFolder(const std::string& keptName) {
-    struct Entry {
-        int64_t time;
-        uint64_t size;
-        std::string name;
-    };
-    std::vector<Entry> files;
-    uint64_t total = 0;
-    for (const std::string& name : tal::platform::ListFolder(kEmblemFolder, "*.ebm")) {
-        Entry e{0, 0, name};
-        if (!tal::platform::FileSizeAndTime(kEmblemFolder + name, e.size, e.time)) continue;
-        total += e.size;
-        files.push_back(std::move(e));
-    }
-    if (files.size() <= kMaxEmblemFiles && total <= kMaxEmblemFolderBytes) return;
-    std::sort(files.begin(), files.end(),
-              [](const Entry& a, const Entry& b) { return a.time != b.time ? a.time < b.time : a.name < b.name; });
-    size_t count = files.size();
-    for (const Entry& e : files) {
-        if (count <= kMaxEmblemFiles && total <= kMaxEmblemFolderBytes) break;
-        if (e.name == keptName) continue;
-        const std::string path = kEmblemFolder + e.name;
-        tal::platform::MakeWritable(path);
-        if (!tal::platform::RemoveFile(path)) continue;
-        --count;
-        total -= e.size;
-    }
-}
 
 // The server name comes from the server list; it must stay one plain file
 // name part and must not widen the listing pattern.
@@ -65,24 +26,35 @@ bool IsPlainNamePart(const std::string& text) {
     return true;
 }
 
+struct EmblemFile {
+    std::string name, guildPrefix, bytes;
+};
+
+// The file an emblem is kept in; false for one that is not to be kept.
+bool MakeEmblemFile(const std::string& serverName, const uint8_t* data, size_t length, int32_t guildId,
+                    int32_t version, EmblemFile& out) {
+    if ((!data && length > 0) || length > kMaxEmblemBytes) return false;
+    if (!IsPlainNamePart(serverName)) return false;
+    out.guildPrefix = serverName + "_" + std::to_string(guildId) + "_";
+    out.name = out.guildPrefix + std::to_string(version) + ".ebm";
+    out.bytes = data ? std::string(reinterpret_cast<const char*>(data), length) : std::string();
+    return true;
+}
+
 }  // namespace
 
 void CGameState::SaveEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version) {
     if (guildId == GetGuildRoster().guildId) tal::GetGameStateHost().SetEmblemVersion(guildId, version);
-    if ((!data && length > 0) || length > kMaxEmblemBytes) return;
-    if (!IsPlainNamePart(m_serverName)) return;
-    if (!tal::platform::IsDirectory(kEmblemFolder) && !MakeFolderPath(kEmblemFolder)) return;
-
-    const std::string prefix = m_serverName + "_" + std::to_string(guildId) + "_";
-    for (const std::string& file : tal::platform::ListFolder(kEmblemFolder, prefix + "*.ebm")) {
-        if (!tal::IsEmblemFileOf(file, prefix)) continue;
-        const std::string path = kEmblemFolder + file;
-        tal::platform::MakeWritable(path);
-        tal::platform::RemoveFile(path);
-    }
-
-    const std::string name = prefix + std::to_string(version) + ".ebm";
-    const std::string path = kEmblemFolder + name;
-    const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), length) : std::string();
-    if (tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(path), bytes)) TrimEmblemFolder(name);
+    EmblemFile file;
+    if (MakeEmblemFile(m_serverName, data, length, guildId, version, file))
+        tal::emblem::GetFolder().Write(file.name, file.guildPrefix, file.bytes);
 }
+
+void CGameState::QueueEmblemFile(const uint8_t* data, size_t length, int32_t guildId, int32_t version) {
+    if (guildId == GetGuildRoster().guildId) tal::GetGameStateHost().SetEmblemVersion(guildId, version);
+    EmblemFile file;
+    if (MakeEmblemFile(m_serverName, data, length, guildId, version, file))
+        tal::emblem::GetFolder().Queue(std::move(file.name), std::move(file.guildPrefix), std::move(file.bytes));
+}
+
+void CGameState::WriteQueuedEmblems() { tal::emblem::GetFolder().WriteQueued(tal::emblem::kWritesPerFrame); }

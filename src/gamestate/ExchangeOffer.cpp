@@ -78,10 +78,6 @@ void CGameState::ClearExchangeOffer() {
     FreeAll(m_tenSlotSets.exchangeOffer);
 }
 
-void CGameState::ResetExchangeOffer() { ClearExchangeOffer(); }
-
-void CGameState::ResetExchangeOffer2() { ClearExchangeOffer(); }
-
 void CGameState::ClearPartnerExchangeOffer() {
     m_exchangeMoney.partner = 0;
     FreeAll(m_tenSlotSets.partnerExchangeOffer);

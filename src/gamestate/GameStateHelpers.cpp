@@ -106,8 +106,6 @@ bool CGameState::ResetHotKeys() {
     return CallLuaFunction(GetLuaMgr(), "ResetTheHotKey", "dddd", 2, 135, 36, 18);
 }
 
-int CGameState::GetJobAtInheritLevel(int level) { return GetJobInheritValue(level); }
-
 void CGameState::InitSkillTreeView() {
     int depth = -1;
     if (!CallLuaFunction(GetLuaMgr(), "GetInheritJob", "d>d", m_identity.job, &depth) || depth == -1) return;
@@ -116,9 +114,9 @@ void CGameState::InitSkillTreeView() {
     bundle.ClearOutsideSkills();
     bundle.ResetLevelChanges();
     for (int level = depth; level >= 1; --level) {
-        const int job = GetJobAtInheritLevel(level);
+        const int job = GetJobInheritValue(level);
         int kind = 1;
-        if (job == 0 || GetJobAtInheritLevel(level + 1) == 0 || job == 4218 || job == 4220)
+        if (job == 0 || GetJobInheritValue(level + 1) == 0 || job == 4218 || job == 4220)
             kind = 0;
         else if (IsJobGroupA(job) || (job >= 4239 && job <= 4242))
             kind = 2;
@@ -128,8 +126,6 @@ void CGameState::InitSkillTreeView() {
     const std::list<CSkillInfo> owned = bundle.m_skills;
     for (const CSkillInfo& skill : owned) UpdateSkill(skill, false, true);
 }
-
-void CGameState::UpdateInheritJob() { InitSkillTreeView(); }
 
 void CGameState::SetActorTimer(int32_t actorId, int32_t value) {
     for (auto& [id, held] : m_idPairs) {

@@ -6,12 +6,18 @@
 #include "gamestate/LookWords.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
+#include "foundation/MissingNames.h"
 
+#include <string>
 #include <utility>
 
 namespace {
 
 using tal::looks::JobWord;
+
+// The monsters' class ids, below the second range of player jobs.
+constexpr int kFirstMonsterClass = 1000;
+constexpr int kFirstAdvancedJob = 4000;
 
 void Store(std::vector<std::string>& names, const JobWord* list, size_t count) {
     for (size_t i = 0; i < count; ++i)
@@ -77,5 +83,9 @@ const char* CGameState::GetJobName(int job, int sex) {
             if (it != names->end()) return it->second.c_str();
         }
     }
-    return job >= 0 && size_t(job) < t.names.size() ? t.names[size_t(job)].c_str() : "";
+    const char* name = job >= 0 && size_t(job) < t.names.size() ? t.names[size_t(job)].c_str() : "";
+    // A monster's class names its sprite: one the table lacks is drawn as nothing.
+    if (!*name && job >= kFirstMonsterClass && job < kFirstAdvancedJob)
+        tal::LogMissingName("the job name table", "class " + std::to_string(job));
+    return name;
 }

@@ -70,7 +70,6 @@ int CGameState::GetPaletteJob(int job) {
 }
 
 bool CGameState::IsPlayerJobId(int job) { return In(job, {{0, 30}, {4001, 5999}}); }
-bool CGameState::IsPlayerJob(int job) { return IsPlayerJobId(job); }
 bool CGameState::IsNpcClass(int id) { return In(id, {{45, 999}, {10001, 19998}}); }
 bool CGameState::IsJob4217To4221(int job) { return In(job, {{4217, 4221}}); }
 bool CGameState::IsJob4190To4193(int job) { return In(job, {{4190, 4193}}); }

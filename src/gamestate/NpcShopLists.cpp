@@ -91,8 +91,6 @@ int32_t CGameState::GetShopCountByIndex(int32_t index) const {
     return tal::CountOf(m_itemLists.npcShop, tal::FindByIndex(m_itemLists.npcShop, index));
 }
 
-int32_t CGameState::GetShopItemCountByIndex(int32_t index) const { return GetShopCountByIndex(index); }
-
 int32_t CGameState::GetShopCountByItemId(int32_t itemId) const {
     return tal::CountOf(m_itemLists.npcShop, tal::FindByItemId(m_itemLists.npcShop, itemId));
 }

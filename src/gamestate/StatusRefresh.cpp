@@ -39,7 +39,7 @@ void CGameState::RefreshWindowC() { InvalidateIfOpen(kHomunInfoWindow); }
 void CGameState::RefreshMerInfoWindow() { InvalidateIfOpen(kMercInfoWindow); }
 
 void CGameState::RefreshBasicInfo() {
-    UpdateInheritJob();
+    InitSkillTreeView();
     tal::GameStateHost& host = tal::GetGameStateHost();
     host.SendWindowMsg(kNewSkillListWindow, kMsgRefresh);
     host.ReapplyBasicInfoLayout();

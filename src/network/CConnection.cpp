@@ -20,8 +20,6 @@ using tal::platform::SocketStatus;
 // Would-block answers and failing readiness checks in a row before a flush or
 // pump gives up until the next frame, so a broken socket cannot hang the frame.
 constexpr int kMaxStalls = 16;
-// The id and the 16-bit length of a packet that carries its own length.
-constexpr int32_t kLengthFieldEnd = 4;
 
 uint32_t g_lastSendTime = 0;
 void (*g_disconnectHook)() = nullptr;
@@ -141,10 +139,6 @@ int CConnection::GetPacketSize(int id) {
 
 bool CConnection::IsFixedLength(int id) { return PacketLengthTable().Find(id).first == 1; }
 
-uint16_t CConnection::GetPacketType(const uint8_t* packet) {
-    return static_cast<uint16_t>(packet[0] | (packet[1] << 8));
-}
-
 bool CConnection::CheckConnected() {
     if (!connecting_) return true;
     SocketIo io = sockets_.ConnectState(socket_);
@@ -235,41 +229,11 @@ int CConnection::Recv(uint8_t* destination, int length, bool exact) {
     return receiveQueue_.Read(count, destination) ? count : 0;
 }
 
-bool CConnection::RecvPacket(uint8_t* destination, int32_t* length) {
-    int32_t packetLength = 0;
-    const uint8_t* packet = TakePacket(packetLength);
-    if (!packet) return false;
-    std::memcpy(destination, packet, static_cast<size_t>(packetLength));
-    if (length) *length = packetLength;
-    return true;
-}
-
-const uint8_t* CConnection::TakePacket(int32_t& length) {
-    const int32_t stored = receiveQueue_.Size();
-    if (stored < 2) return nullptr;
-    // Read in place: this runs once per received packet.
-    const uint8_t* head = receiveQueue_.GetData();
-    const int id = GetPacketType(head);
-    const auto [kind, size] = PacketLengthTable().Find(id);
-    int32_t packetLength = size;  // a fixed id's length is its size (never below 2)
-    if (kind != 1) {
-        if (stored < kLengthFieldEnd) return nullptr;
-        packetLength = head[2] | (head[3] << 8);
-        // The length field frames the packet even below the id's minimum; the
-        // handler's bounds-checked reader deals with a short one. A length
-        // that does not cover the id and the length field itself cannot be
-        // framed (0 would never be taken at all): drop the stream as the
-        // modes do after an unknown id.
-        if (packetLength < kLengthFieldEnd) {
-            tal::Logf("connection: packet 0x%04X claims %d bytes; dropping the stream", id, packetLength);
-            ClearBuffers();
-            errorFlag_ = 1;
-            return nullptr;
-        }
-    }
-    if (!receiveQueue_.Skip(packetLength)) return nullptr;
-    length = packetLength;
-    return head;
+const uint8_t* CConnection::DropUnframable(int id, int32_t length) {
+    tal::Logf("connection: packet 0x%04X claims %d bytes; dropping the stream", id, length);
+    ClearBuffers();
+    errorFlag_ = 1;
+    return nullptr;
 }
 
 bool CConnection::InjectReceived(int length, const uint8_t* data) {

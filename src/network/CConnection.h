@@ -3,9 +3,11 @@
 // framing of the received stream by the packet length table, and the
 // packet-id sequence on every sent packet. Main thread only; never blocks.
 #include "network/CByteBuffer.h"
+#include "network/CPacketLengthTable.h"
 #include "platform/Socket.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tal {
@@ -53,7 +55,7 @@ public:
 
     static int GetPacketSize(int id);
     static bool IsFixedLength(int id);
-    static uint16_t GetPacketType(const uint8_t* packet);
+    static uint16_t GetPacketType(const uint8_t* packet) { return static_cast<uint16_t>(packet[0] | (packet[1] << 8)); }
 
     // False once when the connection fails or the server closes it; true
     // while it is closed.
@@ -65,11 +67,39 @@ public:
     int Recv(uint8_t* destination, int length, bool exact);
     // Takes one whole packet into `destination` (kMaxPacketLength bytes);
     // false, taking nothing, until all of it has arrived.
-    bool RecvPacket(uint8_t* destination, int32_t* length = nullptr);
+    bool RecvPacket(uint8_t* destination, int32_t* length = nullptr) {
+        int32_t packetLength = 0;
+        const uint8_t* packet = TakePacket(packetLength);
+        if (!packet) return false;
+        std::memcpy(destination, packet, static_cast<size_t>(packetLength));
+        if (length) *length = packetLength;
+        return true;
+    }
     // RecvPacket without the copy: the packet where it lies in the receive
     // queue, or null. Valid until the queue next changes (Poll, UpdateError,
-    // the next take, ClearBuffers, Connect, InjectReceived).
-    const uint8_t* TakePacket(int32_t& length);
+    // the next take, ClearBuffers, Connect, InjectReceived). Inline, as
+    // RecvPacket: the modes take every received packet through it.
+    const uint8_t* TakePacket(int32_t& length) {
+        const int32_t stored = receiveQueue_.Size();
+        if (stored < 2) return nullptr;
+        // Read in place.
+        const uint8_t* head = receiveQueue_.GetData();
+        const int id = GetPacketType(head);
+        const auto [kind, size] = PacketLengthTable().Find(id);
+        int32_t packetLength = size;  // a fixed id's length is its size (never below 2)
+        if (kind != 1) {
+            if (stored < kLengthFieldEnd) return nullptr;
+            packetLength = head[2] | (head[3] << 8);
+            // The length field frames the packet even below the id's
+            // minimum; the handler's bounds-checked reader deals with a
+            // short one. One that does not cover the id and the length
+            // field itself cannot be framed (0 would never be taken at all).
+            if (packetLength < kLengthFieldEnd) return DropUnframable(id, packetLength);
+        }
+        if (!receiveQueue_.Skip(packetLength)) return nullptr;
+        length = packetLength;
+        return head;
+    }
     // Puts one whole packet in front of everything received, to be taken
     // first; false (nothing put) for bytes that do not frame as one packet
     // of a known id, or past the receive queue's bound.
@@ -102,6 +132,12 @@ public:
     static void SetDisconnectHook(void (*hook)());
 
 private:
+    // The id and the 16-bit length field that follows it.
+    static constexpr int32_t kLengthFieldEnd = 4;
+
+    // A length that frames no packet: the stream is dropped, as the modes
+    // drop it after an unknown id, and the error flag set. Null.
+    const uint8_t* DropUnframable(int id, int32_t length);
     bool Flush();
     bool ReceivePump();
     bool CheckConnected();

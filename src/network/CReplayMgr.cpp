@@ -19,7 +19,6 @@ using namespace tal::replay;
 constexpr int kCacheSize = 2932;
 constexpr int kCachedIds[] = {0x01D6, 0x099B};
 constexpr int kChatIds[] = {0x008D, 0x008E, 0x0097, 0x0109, 0x017F, 0x02DC};
-constexpr uint32_t kPeriodicSaveFrames = 1200;
 // Records are written in blocks of about this size rather than one by one.
 constexpr size_t kPendingLimit = 64 * 1024;
 
@@ -121,6 +120,9 @@ bool CReplayMgr::OpenFile(const std::string& path, int32_t mode, bool mustBeNew)
         }
         fileOffset_ = pendingOffset_ = static_cast<uint32_t>(kFirstChunkOffset);
         pending_.clear();
+        saveFailed_ = false;
+        recordingClock_ = false;
+        lastSave_ = tal::platform::TimeGetTime();
         return true;
     }
     if (mode != kModeRead) return false;
@@ -148,6 +150,7 @@ void CReplayMgr::CloseFile() {
         if (fileMode_ == kModeWrite) Flush(kFlushClose);
         WritePending();
         writer_.Close();
+        recordingClock_ = false;
     }
     if (readOpen_) {
         image_ = tal::ReplayImage{};
@@ -193,15 +196,11 @@ int CReplayMgr::Flush(int kind) {
         return WriteAt(0, head) ? 1 : 0;
     }
     case kFlushPeriodic:
-        // After a failed save the counter stays past the mark: no more tries.
-        if (++periodicFrames_ != kPeriodicSaveFrames) return 1;
-        header_.signature = header_.signatureCopy = kProgressSignature;
-        if (!WriteChunk(kInfoChunk, BuildInfo(), 0) ||
-            !WriteAt(static_cast<uint32_t>(kDirectoryOffset), tal::BuildReplayDirectory(directory_)))
-            return 0;
-        periodicFrames_ = 0;
-        return 1;
+        // After a failed save no more are tried.
+        if (saveFailed_ || tal::platform::TimeGetTime() - lastSave_ < kPeriodicSaveMs) return 1;
+        return SaveProgress() ? 1 : 0;
     case kFlushClose:
+        if (recordingClock_) UpdateElapsed();
         return WriteChunk(kInfoChunk, BuildInfo(), 0) &&
                        WriteAt(static_cast<uint32_t>(kDirectoryOffset), tal::BuildReplayDirectory(directory_))
                    ? 1
@@ -256,7 +255,23 @@ void CReplayMgr::CachePacket(int id, size_t length, const uint8_t* packet) {
 }
 
 void CReplayMgr::BeginRecords() {
-    if (recordsHandled_ == 0) directory_[kRecordsChunk] = {kRecordsChunk, 0, fileOffset_};
+    if (recordsHandled_ != 0) return;
+    directory_[kRecordsChunk] = {kRecordsChunk, 0, fileOffset_};
+    // Saved at once: a recording cut at any moment from here on can be read.
+    if (fileMode_ == kModeWrite) SaveProgress();
+}
+
+bool CReplayMgr::SaveProgress() {
+    lastSave_ = tal::platform::TimeGetTime();
+    header_.recordCount = static_cast<uint32_t>(recordsHandled_);
+    header_.endOffset = fileOffset_;
+    if (recordingClock_) UpdateElapsed();
+    header_.signature = header_.signatureCopy = kProgressSignature;
+    const bool saved = WriteChunk(kInfoChunk, BuildInfo(), 0) &&
+                       WriteAt(static_cast<uint32_t>(kDirectoryOffset), tal::BuildReplayDirectory(directory_));
+    header_.signature = header_.signatureCopy = kFinalSignature;
+    if (!saved) saveFailed_ = true;
+    return saved;
 }
 
 void CReplayMgr::RecordStartState(const StartStateSource* gameState) {
@@ -312,6 +327,7 @@ void CReplayMgr::StartClock() {
     if (state_ == kRecordingPaused || state_ == kPlayingPaused) return;
     frameCountAtStart_ = frameCount_;
     startTime_ = lastTime_ = tal::platform::TimeGetTime();
+    recordingClock_ = fileMode_ == kModeWrite && writer_.IsOpen();
 }
 
 int32_t CReplayMgr::ResetCounters() {

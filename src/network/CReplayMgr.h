@@ -34,6 +34,10 @@ public:
     static constexpr int kFlushPeriodic = 12;
     static constexpr int kFlushClose = 13;
     static constexpr uint16_t kEventRecordId = 0x08AE;
+    // A recording saves its information chunk and directory this often (ms):
+    // one cut short (the program killed, the machine off) keeps all but the
+    // last few seconds.
+    static constexpr uint32_t kPeriodicSaveMs = 5000;
     // The option bytes of the header: the replay option window's ten boxes,
     // saved with the replay. Each says what the recording holds, and so what
     // the windows show while it plays.
@@ -163,6 +167,9 @@ private:
         std::vector<uint8_t> bytes;
     };
 
+    // The information chunk (in-progress signature, the play time so far)
+    // and the directory; false when a write failed.
+    bool SaveProgress();
     bool Append(const uint8_t* bytes, size_t length);
     bool WriteAt(uint32_t offset, const std::vector<uint8_t>& bytes);
     bool WritePending();
@@ -184,7 +191,11 @@ private:
     bool readOpen_ = false;
     uint32_t fileOffset_ = 0;
     int32_t recordsHandled_ = 0;
-    uint32_t periodicFrames_ = 0;
+    // When the last periodic save was made; a failed one stops them.
+    uint32_t lastSave_ = 0;
+    bool saveFailed_ = false;
+    // The clock runs for a recording: its play time is taken at each save.
+    bool recordingClock_ = false;
     bool lastRound_ = false;
     bool damageReported_ = false;
     // Records not yet on disk, starting at pendingOffset_.

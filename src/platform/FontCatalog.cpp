@@ -22,7 +22,7 @@ const char* const kDefaultSubstitutes[][2] = {
     {"MS Gothic", "Noto Sans CJK JP"},
     {"SimSun", "Noto Sans CJK SC"},
     {"MingLiU", "Noto Sans CJK TC"},
-    {"Arial", "DejaVu Sans"},
+    {"Arial", "Liberation Sans"},
     {"Tahoma", "DejaVu Sans"},
     {"Verdana", "DejaVu Sans"},
 };

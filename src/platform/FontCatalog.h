@@ -7,11 +7,13 @@
 //   Korean faces    -> "Noto Sans CJK KR"   (Debian: fonts-noto-cjk)
 //   Japanese faces  -> "Noto Sans CJK JP"
 //   Chinese faces   -> "Noto Sans CJK SC" / "Noto Sans CJK TC"
-//   Latin faces     -> "DejaVu Sans"        (Debian: fonts-dejavu-core)
+//   Arial           -> "Liberation Sans"    (Debian: fonts-liberation2), whose
+//                      letters are as wide and as high as Arial's
+//   other Latin     -> "DejaVu Sans"        (Debian: fonts-dejavu-core)
 // The native names (Gulim in Hangul, ...) stand for the English ones
 // ("Gulim"), so one pair moves both. The environment variable TAL_FONT_MAP
 // overrides or extends the table, "Face=Family" pairs separated by ';', e.g.
-//   TAL_FONT_MAP='Gulim=UnDotum;Arial=Liberation Sans'
+//   TAL_FONT_MAP='Gulim=UnDotum;Tahoma=DejaVu Sans Condensed'
 // Face names are UTF-8 and compared without regard to ASCII case.
 #include <string>
 

@@ -220,7 +220,8 @@ bool MakeWritable(const std::string& gamePath) {
     return ::chmod(p.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
-bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode) {
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode, Durability durability) {
+    const bool synced = durability == Durability::kSynced;
     const std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
@@ -228,13 +229,14 @@ bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, 
     // entry itself (a planted link included), never what it points at.
     if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (!synced || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), diskPath.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
+    if (!synced) return true;
     // The rename itself survives a power cut only once its folder is synced.
     const size_t slash = diskPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : diskPath.substr(0, slash);

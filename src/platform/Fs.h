@@ -45,10 +45,16 @@ bool MakeWritable(const std::string& gamePath);
 // Moves a file or folder to a name that does not exist yet.
 bool RenamePath(const std::string& fromGamePath, const std::string& toGamePath);
 
+// Whether a replaced file must survive a power cut (its data and its folder
+// synced) or only a crash of the program: a cache that can be made again
+// should not wait for the disk.
+enum class Durability { kSynced, kCache };
+
 // Replaces a file with new contents: temp file in the same folder (named
 // `diskPath` + ".tmp" + the process id, never through a link), then rename
-// and the folder synced. `mode` is the new file's permission bits.
-bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode = 0644);
+// and, when synced, the folder synced. `mode` is the new file's permission bits.
+bool WriteFileAtomically(const std::string& diskPath, const std::string& bytes, unsigned mode = 0644,
+                         Durability durability = Durability::kSynced);
 
 // A file opened for writing (created, truncated).
 class WriteFile {

@@ -59,10 +59,12 @@ bool HasBufferStorage(GLint major, GLint minor) {
 // Mesa's software driver keeps each frame's draw states (33 KB a draw) in
 // heap blocks it frees when the frame is done. With the C library's default
 // trimming the top of the heap went back to the system every frame and came
-// back as page faults in the next: three quarters of a world-map frame.
+// back as page faults in the next: three quarters of a world-map frame. The
+// top kept covers a frame of about 1,900 draws: 16 MB (about 500) still left
+// a frame of 1,742 sprite draws a third of its time in page faults.
 void KeepHeapTopBetweenFrames() {
 #if defined(__GLIBC__)
-    static const bool kept = [] { return mallopt(M_TOP_PAD, 16 << 20) == 1; }();
+    static const bool kept = [] { return mallopt(M_TOP_PAD, 64 << 20) == 1; }();
     (void)kept;
 #endif
 }
@@ -208,9 +210,9 @@ bool GlDevice::Init(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The back buffer has no alpha for the game: its alpha stays 0, so a
-    // locked frame reads as 0x00RRGGBB words.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The back buffer has no alpha for the game, yet its alpha is written:
+    // a colour mask without alpha sends every blend and clear of a software
+    // rasteriser down its slow path. A lock clears the alpha it reads.
     glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
     glFrontFace(GL_CCW);
     glEnable(GL_PROGRAM_POINT_SIZE);
@@ -307,6 +309,8 @@ bool GlDevice::LockBackBuffer(BackBufferLock& out) {
     glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA, GL_UNSIGNED_BYTE,
                  lockPixels_.data());
     if (!CheckGl("LockBackBuffer")) return false;
+    // A locked frame reads as 0x00RRGGBB words.
+    for (size_t i = 3; i < lockPixels_.size(); i += 4) lockPixels_[i] = 0;
     lockedCopy_ = lockPixels_;
     out.pixels = lockPixels_.data();
     out.pitch = width_ * 4;
@@ -330,11 +334,6 @@ void GlDevice::UnlockBackBuffer() {
     // binds its own texture again.
     glBindTexture(GL_TEXTURE_2D, 0);
     applied_.unitTexture[0] = 0;
-    // Whatever the CPU wrote in the top bytes, the frame's alpha stays 0.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     CheckGl("UnlockBackBuffer");
 }
 

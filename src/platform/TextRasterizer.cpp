@@ -130,22 +130,54 @@ FaceSource FromFontFile(const FontFile& file) {
     return source;
 }
 
-// Vertical extent of a face in font units: the typographic ascender and
-// descender, whose sum is the em on the free CJK and Latin faces. Using them
-// (not the Windows clipping metrics, 1.45 em on Noto CJK) keeps a 12-pixel
-// cell close to a 12-pixel em, as the faces the game was made for have it.
-void FaceExtent(FT_Face face, double& ascender, double& descender) {
+// Vertical extent of a face in font units, ascender and descender both
+// counted upwards from zero.
+struct Extent {
+    double ascender = 0;
+    double descender = 0;
+    double Sum() const { return ascender + descender; }
+};
+
+// The horizontal header's extent, else a plain 0.8 + 0.2 em.
+Extent HeaderExtent(FT_Face face) {
+    if (face->ascender - face->descender > 0)
+        return {static_cast<double>(face->ascender), -static_cast<double>(face->descender)};
+    return {face->units_per_EM * 0.8, face->units_per_EM * 0.2};
+}
+
+TT_OS2* Os2Table(FT_Face face) {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->sTypoAscender - os2->sTypoDescender > 0) {
-        ascender = os2->sTypoAscender;
-        descender = -os2->sTypoDescender;
-    } else if (face->ascender - face->descender > 0) {
-        ascender = face->ascender;
-        descender = -face->descender;
-    } else {
-        ascender = face->units_per_EM * 0.8;
-        descender = face->units_per_EM * 0.2;
-    }
+    return os2 && os2->version != 0xFFFF ? os2 : nullptr;  // 0xFFFF: FreeType's "no table"
+}
+
+// What the system's text interface measures a font of a character height
+// by: the Windows ascent and descent (usWinAscent, usWinDescent), else the
+// horizontal header's.
+Extent WindowsExtent(FT_Face face) {
+    if (TT_OS2* os2 = Os2Table(face); os2 && os2->usWinAscent + os2->usWinDescent > 0)
+        return {static_cast<double>(os2->usWinAscent), static_cast<double>(os2->usWinDescent)};
+    return HeaderExtent(face);
+}
+
+// True for a face made for an East Asian code page (932, 936, 949, 950 or
+// 1361 in its OS/2 code-page ranges).
+bool IsEastAsianFace(const TT_OS2* os2) {
+    constexpr FT_ULong kEastAsianPages = 0x1Fu << 17;
+    return os2 && os2->version >= 1 && (os2->ulCodePageRange1 & kEastAsianPages) != 0;
+}
+
+// How a face fills a cell height. As the system's text interface does, by its
+// Windows ascent and descent; but an East Asian face by its typographic
+// ascender and descender, whose sum is the em on the free CJK faces: their
+// Windows metrics (1.45 em on Noto CJK) would shrink the letters of a
+// 12-pixel cell to 8 pixels, where the faces they stand in for have one em in
+// a cell. The measured height is the cell either way.
+Extent CellExtent(FT_Face face) {
+    TT_OS2* os2 = Os2Table(face);
+    if (!IsEastAsianFace(os2)) return WindowsExtent(face);
+    if (os2->sTypoAscender - os2->sTypoDescender > 0)
+        return {static_cast<double>(os2->sTypoAscender), -static_cast<double>(os2->sTypoDescender)};
+    return HeaderExtent(face);
 }
 
 struct Glyph {
@@ -338,21 +370,21 @@ std::unique_ptr<Font> CreateFont(const FontSpec& spec) {
         probe = OpenFace(engine->library, source);
         if (!probe) return nullptr;
     }
-    double ascender = 0, descender = 0;
-    FaceExtent(probe, ascender, descender);
+    const Extent cellExtent = CellExtent(probe), windowsExtent = WindowsExtent(probe);
     double unitsPerEm = probe->units_per_EM > 0 ? probe->units_per_EM : 1000.0;
     FT_Done_Face(probe);
 
     int cell = spec.height == 0 ? 16 : spec.height;
     double em;
     if (cell > 0) {
-        em = cell * unitsPerEm / (ascender + descender);
-        impl->ascent = static_cast<int>(std::lround(cell * ascender / (ascender + descender)));
+        em = cell * unitsPerEm / cellExtent.Sum();
+        impl->ascent = static_cast<int>(std::lround(cell * cellExtent.ascender / cellExtent.Sum()));
         impl->descent = cell - impl->ascent;
     } else {
+        // Ascent and descent are rounded each, as the system's interface does.
         em = -static_cast<double>(cell);
-        impl->ascent = static_cast<int>(std::lround(em * ascender / unitsPerEm));
-        impl->descent = static_cast<int>(std::lround(em * descender / unitsPerEm));
+        impl->ascent = static_cast<int>(std::lround(em * windowsExtent.ascender / unitsPerEm));
+        impl->descent = static_cast<int>(std::lround(em * windowsExtent.descender / unitsPerEm));
     }
     if (em > kMaxEm) {
         impl->ascent = static_cast<int>(impl->ascent * kMaxEm / em);
@@ -458,12 +490,14 @@ Font* DeviceContext::SelectFont(Font* font) {
 }
 
 uint32_t DeviceContext::SetTextColor(uint32_t colour) {
+    if (colour == kInvalidColour) return kInvalidColour;
     uint32_t previous = textColour_;
     textColour_ = colour & 0xFFFFFF;
     return previous;
 }
 
 uint32_t DeviceContext::SetBkColor(uint32_t colour) {
+    if (colour == kInvalidColour) return kInvalidColour;
     uint32_t previous = bkColour_;
     bkColour_ = colour & 0xFFFFFF;
     return previous;

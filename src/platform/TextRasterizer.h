@@ -34,7 +34,10 @@ struct TextSize {
 
 struct FontSpec {
     std::string face;   // UTF-8; empty picks the default face of the charset
-    int height = 0;     // > 0: cell height in pixels; < 0: character height; 0: 16
+    // > 0: cell height in pixels, the font's height; < 0: character height (the
+    // em), the font then as high as the face's Windows ascent + descent at that
+    // em; 0: 16
+    int height = 0;
     int weight = 400;   // 600 and above draws bold
     bool italic = false;
     int charset = 1;    // Windows character-set number; picks the default face's language
@@ -111,7 +114,8 @@ public:
     // answers null.
     Font* SelectFont(Font* font);
     Font* SelectedFont() const { return font_; }
-    // Each answers the value before.
+    // Each answers the value before; the invalid colour (-1, "no colour" to
+    // the windows) is refused, answered with itself and changes nothing.
     uint32_t SetTextColor(uint32_t colour);
     uint32_t SetBkColor(uint32_t colour);
     // 0 (nothing changed) for a mode other than the two above.

@@ -40,12 +40,11 @@ public:
     using CompletedQuery = std::function<bool(int32_t id)>;
 
     // Loads; no instance remains when the load fails.
-    static bool CreateInstance() { return MakeInstance(true); }
+    static bool CreateInstance() { return MakeInstance(&CAchievementMgr::Load); }
 
     CAchievementMgr() = default;
 
     bool Load();
-    bool Init() { return Load(); }  // the frame's load hook
 
     Result AddInfo(int32_t id, std::string first, std::string second, std::string third, int32_t score);
     Result AddResource(int32_t id, std::string text, int32_t first, int32_t second);
@@ -57,6 +56,8 @@ public:
     Result AddToTab(int32_t id, int32_t group, int32_t tab);
 
     bool GetAchieveInfo(AchieveInfo& out, int32_t id) const;
+    // Whether the table has a record of the id.
+    bool HasRecord(int32_t id) const { return Find(id) != nullptr; }
     // Empty texts, score -1 and title -1 for an id without a record.
     std::string GetFirstText(int32_t id) const;
     std::string GetSecondText(int32_t id) const;

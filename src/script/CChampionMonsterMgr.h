@@ -37,7 +37,7 @@ public:
         std::vector<int32_t> effects;
     };
 
-    static bool CreateInstance() { return MakeInstance(false); }
+    static bool CreateInstance() { return MakeInstance(nullptr); }
 
     CChampionMonsterMgr() = default;
 

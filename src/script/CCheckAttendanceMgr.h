@@ -18,13 +18,12 @@ public:
     };
 
     // Loads; no instance remains when the load fails.
-    static bool CreateInstance() { return MakeInstance(true); }
+    static bool CreateInstance() { return MakeInstance(&CCheckAttendanceMgr::Init); }
 
     CCheckAttendanceMgr() = default;
 
+    // Also the reload (Reload): a second run adds its rows to what is stored.
     bool Init();
-    // Runs the load once more; rows add to what is stored.
-    bool Reload() { return Init(); }
 
     void SetStartDate(int32_t date) { m_startDate = date; }
     void SetEndDate(int32_t date) { m_endDate = date; }

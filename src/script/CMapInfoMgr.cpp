@@ -1,6 +1,7 @@
 #include "script/CMapInfoMgr.h"
 
 #include "foundation/MapNameFold.h"
+#include "foundation/MissingNames.h"
 
 #include "script/FeatureTableLoad.h"
 #include "script/MsgStr.h"
@@ -54,6 +55,7 @@ const CMapInfoMgr::lcMapInfo* CMapInfoMgr::FindMapInfo(const std::string& map) c
 
 std::string CMapInfoMgr::GetDisplayName(const std::string& map) const {
     const lcMapInfo* info = FindMapInfo(map);
+    if (!info && !map.empty()) tal::LogMissingName("the map table", map);
     return info ? info->displayName : m_defaultName;
 }
 

@@ -40,7 +40,7 @@ public:
     static constexpr uint32_t kSignEndTime = 5255;
 
     // The table is read later, by Init.
-    static bool CreateInstance() { return MakeInstance(false); }
+    static bool CreateInstance() { return MakeInstance(nullptr); }
 
     CMapInfoMgr();
     ~CMapInfoMgr() override;

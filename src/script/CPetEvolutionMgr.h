@@ -21,7 +21,7 @@ public:
     };
 
     // Loads; no instance remains when the load fails.
-    static bool CreateInstance() { return MakeInstance(true); }
+    static bool CreateInstance() { return MakeInstance(&CPetEvolutionMgr::Init); }
 
     static bool IsPetEgg(int32_t itemId) { return itemId >= 9001 && itemId <= 9499; }
 

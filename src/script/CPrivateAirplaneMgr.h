@@ -11,13 +11,12 @@
 class CPrivateAirplaneMgr : public tal::TableMgrFrame<CPrivateAirplaneMgr> {
 public:
     // Loads; no instance remains when the load fails.
-    static bool CreateInstance() { return MakeInstance(true); }
+    static bool CreateInstance() { return MakeInstance(&CPrivateAirplaneMgr::Init); }
 
     CPrivateAirplaneMgr() = default;
 
+    // Also the reload (Reload): a second run keeps what the sets hold.
     bool Init();
-    // Runs the load once more; the sets keep what they hold.
-    bool Reload() { return Init(); }
 
     // Names are stored as given here (no ".gat" is appended).
     void AddStartableMap(const std::string& name) { m_startMaps.insert(name); }

@@ -41,15 +41,13 @@ public:
         std::vector<lcMarker> markers;
     };
 
-    static bool CreateInstance() { return MakeInstance(false); }
+    static bool CreateInstance() { return MakeInstance(nullptr); }
 
     CTipBoxMgr() = default;
 
     // Runs the tip script; false (after a box captioned "TipBox") when it
     // cannot be loaded or its main() fails. Tips stored before stay.
     bool Load();
-    // The frame's name for the load.
-    bool Init() { return Load(); }
 
     // The empty tip for an unknown id.
     const lcTip& GetTip(int32_t id) const;

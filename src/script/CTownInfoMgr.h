@@ -19,7 +19,7 @@ public:
         std::string icon;
     };
 
-    static bool CreateInstance() { return MakeInstance(false); }
+    static bool CreateInstance() { return MakeInstance(nullptr); }
 
     CTownInfoMgr() = default;
 

@@ -8,7 +8,7 @@
 struct ITEM_DESC {
     // Every pointer null, every vector empty, every number 0.
     ITEM_DESC() = default;
-    // Pointers as pointers, vectors element by element.
+    // CopyConstruct: pointers as pointers, vectors element by element.
     ITEM_DESC(const ITEM_DESC&) = default;
     ITEM_DESC& operator=(const ITEM_DESC&) = default;
     virtual ~ITEM_DESC() = default;

@@ -2,7 +2,10 @@
 
 #include "script/ItemTablesState.h"
 
+#include "foundation/MissingNames.h"
+
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -37,7 +40,12 @@ CardNameEntry& CardEntryOrFallback(int32_t cardId) {
     return it == state.cards.end() ? state.fallbackCard : it->second;
 }
 
-const ITEM_DESC* GetItemTableEntry(int32_t itemId) { return &ItemEntryOrFallback(itemId); }
+const ITEM_DESC* GetItemTableEntry(int32_t itemId) {
+    const ItemTablesState& state = ItemTables();
+    if (itemId > 0 && !state.items.empty() && state.items.count(itemId) == 0)
+        tal::LogMissingName("the item table", "item " + std::to_string(itemId));
+    return &ItemEntryOrFallback(itemId);
+}
 
 const CardNameEntry* GetCardNameEntry(int32_t cardId) { return &CardEntryOrFallback(cardId); }
 

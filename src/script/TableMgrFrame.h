@@ -35,12 +35,12 @@ protected:
     TableMgrFrame(const TableMgrFrame&) = delete;
     TableMgrFrame& operator=(const TableMgrFrame&) = delete;
 
-    // False when an instance exists already. With load, runs Init and ends
-    // again with no instance when it fails.
-    static bool MakeInstance(bool load) {
+    // False when an instance exists already. With a load step, runs it and
+    // ends again with no instance when it fails.
+    static bool MakeInstance(bool (T::*load)()) {
         if (instance_) return false;
         instance_ = new T();
-        if (!instance_->m_valid || (load && !instance_->Init())) {
+        if (!instance_->m_valid || (load && !(instance_->*load)())) {
             DestroyInstance();
             return false;
         }

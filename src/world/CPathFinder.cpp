@@ -13,7 +13,6 @@
 namespace {
 
 // Cells a path keeps room for once it has held any.
-constexpr size_t kPathCellsKept = 16;
 
 struct Step {
     int dx, dy, cost, dir;
@@ -201,10 +200,6 @@ PathNode* CPathFinder::Pop() {
     return top;
 }
 
-bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, int dir) {
-    return Relax(node, stepCost, nx, ny, dir);
-}
-
 void CPathFinder::Reset() {
     if (++stamp_ == 0) {
         // Once in four billion searches: forget every old entry for real.
@@ -241,7 +236,7 @@ inline void CPathFinder::RelaxFound(PathNode* node, PathNode* n, int stepCost, i
     }
 }
 
-bool CPathFinder::Relax(PathNode* node, int stepCost, int nx, int ny, int dir) {
+bool CPathFinder::RelaxNeighbour(PathNode* node, int stepCost, int nx, int ny, int dir) {
     PathNode* n = GetNode(nx, ny);
     if (!n) return false;
     RelaxFound(node, n, stepCost, nx, ny, dir);
@@ -296,8 +291,9 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int subX,
     if (OpenGroundSearch* kept = OpenGroundOf(dx - startX, dy - startY);
         kept && kept->destination >= 0 &&
         AllOpenGround(startX + kept->minX, startY + kept->minY, startX + kept->maxX, startY + kept->maxY)) {
-        nodeCount = static_cast<int32_t>(kept->nodes.size());
-        std::copy(kept->nodes.begin(), kept->nodes.end(), pool.begin());
+        nodeCount = kept->count;
+        const auto from = keptNodes_.begin() + kept->first;
+        std::copy(from, from + kept->count, pool.begin());
         for (int32_t i = 0; i < nodeCount; ++i) {
             pool[static_cast<size_t>(i)].x += startX;
             pool[static_cast<size_t>(i)].y += startY;
@@ -355,12 +351,16 @@ bool CPathFinder::Search(Cells cells, uint32_t startTime, int startX, int startY
                                              ? OpenGroundOf(dx - startX, dy - startY)
                                              : nullptr;
                 if (kept && kept->destination < 0) {
-                    *kept = {readMinX - 1 - startX, readMinY - 1 - startY, readMaxX + 1 - startX,
-                             readMaxY + 1 - startY, static_cast<int32_t>(c - store), {}};
-                    kept->nodes.assign(store, store + count);
-                    for (PathNode& node : kept->nodes) {
-                        node.x -= startX;
-                        node.y -= startY;
+                    if (keptNodes_.capacity() == 0) keptNodes_.reserve(kKeptNodes);
+                    if (keptNodes_.size() + static_cast<size_t>(count) <= kKeptNodes) {
+                        *kept = {readMinX - 1 - startX, readMinY - 1 - startY, readMaxX + 1 - startX,
+                                 readMaxY + 1 - startY, static_cast<int32_t>(c - store),
+                                 static_cast<int32_t>(keptNodes_.size()), count};
+                        for (const PathNode* node = store; node != store + count; ++node) {
+                            keptNodes_.push_back(*node);
+                            keptNodes_.back().x -= startX;
+                            keptNodes_.back().y -= startY;
+                        }
                     }
                 }
             }
@@ -443,7 +443,7 @@ void CPathFinder::FillPath(PathNode* destination, uint32_t startTime, int startX
     for (const PathNode* node = destination; node; node = node->parent) ++n;
     // Room for a usual walk from the first one on: the walks that follow,
     // most of them a few cells long, then take no memory.
-    if (path.cells.capacity() < kPathCellsKept) path.cells.reserve(std::max(n, kPathCellsKept));
+    if (path.cells.capacity() < PathRecord::kUsualCells) path.cells.reserve(std::max(n, PathRecord::kUsualCells));
     path.cells.resize(n);
     size_t k = n;
     for (const PathNode* node = destination; node; node = node->parent) {

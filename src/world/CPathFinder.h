@@ -101,7 +101,6 @@ private:
     void PrepareStore();
     // Bit i set: the i-th of the eight steps may be taken from (x, y).
     unsigned StepsFrom(int x, int y, int moveType) const;
-    bool Relax(PathNode* node, int stepCost, int nx, int ny, int dir);
     void RelaxFound(PathNode* node, PathNode* n, int stepCost, int nx, int ny, int dir);
     void Push(PathNode* node);
     PathNode* Pop();
@@ -125,11 +124,15 @@ private:
         // The cells the search read, from the start.
         int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
         int32_t destination = -1;  // its node; -1: nothing kept
-        std::vector<PathNode> nodes;
+        int32_t first = 0, count = 0;  // its nodes in keptNodes_
     };
     static constexpr int kOpenGroundReach = 16;
     static constexpr int kOpenGroundSide = 2 * kOpenGroundReach + 1;
     static constexpr int32_t kOpenGroundMostNodes = 64;
+    // The kept searches' nodes share one store, made whole on the first
+    // keep: a walk never allocates for it after that, and once it is full
+    // the steps not kept yet are searched every time.
+    static constexpr size_t kKeptNodes = 16384;
     // The kept search of the step from start to destination; null when the
     // step is too long to keep.
     OpenGroundSearch* OpenGroundOf(int stepX, int stepY);
@@ -138,6 +141,7 @@ private:
 
     uint32_t stamp_ = 1;
     std::vector<OpenGroundSearch> openGround_;
+    std::vector<PathNode> keptNodes_;
     uint64_t openGroundAnswers_ = 0;
     std::vector<CellSlot> cellSlots_;
     // The pool's search finds its nodes in a square around the start, one

@@ -5,6 +5,7 @@
 // it; until then the base answers that no effect is registered and makes
 // none, so launches report "no effect" to their callers. Main thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,11 @@ class CGameObject;
 struct RPQuad;
 
 namespace tal {
+
+// Launches of one effect id that one owner runs at once, at most: a server
+// repeating a launch must not multiply a heavy effect, so a launch past
+// these replaces the oldest (both the manager's effects and skill effects).
+inline constexpr size_t kMaxSameIdLaunches = 4;
 
 class EffectHost {
 public:

@@ -2,6 +2,7 @@
 // The timed path a walking actor follows: the cells from the start to the
 // destination with the time (ms, on the caller's clock) at which the walker
 // reaches each, and the exact start position in cell units.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct PathCell {
 
 class PathRecord {
 public:
+    // Cells a usual walk fits in: most walks are a few cells long.
+    static constexpr size_t kUsualCells = 16;
+
     uint32_t GetArrivalTime() const { return cells.empty() ? 0 : cells.back().time; }
     int32_t GetLastDirection() const { return cells.empty() ? -1 : cells.back().dir; }
     bool IsEmpty() const { return cells.empty(); }

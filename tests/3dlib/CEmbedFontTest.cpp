@@ -47,7 +47,7 @@ TEST_F(EmbedFontTest, FontFilesFromTheFontFolderBecomeTheirFaces) {
     tal::platform::Font* font = FontCache::Instance().GetFont(26, 20, 129, false, false);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Family(), "RixKid_10.eot");
-    EXPECT_EQ(font->Height(), 13);
+    EXPECT_EQ(font->Height(), 15);  // a 13-pixel em: DejaVu Sans's Windows ascent 12 + descent 3
     EXPECT_TRUE(g_embedLog.empty());
 }
 

@@ -41,8 +41,12 @@ TEST(FontCache, OneFontPerDistinctRequest) {
 TEST(FontCache, EmbeddedFacesAreThirteenPixelsWhateverTheSize) {
     tal::platform::Font* font = FontCache::Instance().GetFont(23, 20, 129, true, false);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->Height(), 13);
-    EXPECT_EQ(CreateEmbeddedFaceFont(23)->Height(), 13);
+    // A 13-pixel em; the face's file is missing, so of the default face, DejaVu
+    // Sans, as high as its Windows ascent (12) and descent (3) at that em.
+    EXPECT_EQ(font->Family(), "DejaVu Sans");
+    EXPECT_EQ(font->Height(), 15);
+    EXPECT_EQ(FontCache::Instance().GetFont(23, 9, 129, false, false)->Height(), 15);
+    EXPECT_EQ(CreateEmbeddedFaceFont(23)->Height(), 15);
     EXPECT_EQ(CreateEmbeddedFaceFont(19), nullptr);
     EXPECT_EQ(CreateEmbeddedFaceFont(29), nullptr);
 }
@@ -109,7 +113,7 @@ TEST(FontCache, PrivateFaceComesFromItsFilesOrFallsBack) {
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(regular->Family(), "DejaVu Serif");
     EXPECT_EQ(bold->Family(), "DejaVu Serif");
-    EXPECT_EQ(regular->Height(), 14);  // a character height of 14
+    EXPECT_EQ(regular->Height(), 16);  // a 14-pixel em: Windows ascent 13 + descent 3
 
     FontEntry entry;
     entry.face = kPrivateFace;

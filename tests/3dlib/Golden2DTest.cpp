@@ -451,7 +451,7 @@ TEST_F(CanvasTextTest, ThreeCodePagesWithColourChangesDrawAsTheGolden) {
     const struct {
         int face, charset;
         const char* family;
-    } faces[] = {{0, 129, "Noto Sans CJK KR"}, {2, 128, "Noto Sans CJK JP"}, {1, 0, "DejaVu Sans"}};
+    } faces[] = {{0, 129, "Noto Sans CJK KR"}, {2, 128, "Noto Sans CJK JP"}, {1, 0, "Liberation Sans"}};
     for (const auto& f : faces) {
         ASSERT_TRUE(tal::platform::HasFontFamily(f.family)) << f.family << " is not installed";
         tal::platform::Font* font = FontCache::Instance().GetFont(f.face, 16, f.charset, false, false);

@@ -45,17 +45,17 @@ protected:
 
 TEST_F(UserHotkeyTest, BindingsListedChangedSavedAndCleared) {
     CUserHotkeyMgr& mgr = *CUserHotkeyMgr::GetInstance();
-    mgr.CollectUserHotKeys();
+    mgr.LoadBindings();
     ASSERT_EQ(mgr.Bindings().size(), 2u) << "the empty description is not listed";
     EXPECT_EQ(mgr.Bindings().front().description, "slot0");
     EXPECT_EQ(mgr.Bindings().back().slot, 2);
     EXPECT_EQ(mgr.Bindings().back().firstKey, 67);
 
-    EXPECT_TRUE(mgr.HasChanges()) << "slot 2 has both a user and an original binding";
+    EXPECT_TRUE(mgr.HasUserHotKeys()) << "slot 2 has both a user and an original binding";
     mgr.SetAppliedFromServer(true);
-    EXPECT_FALSE(mgr.HasChanges());
+    EXPECT_FALSE(mgr.HasUserHotKeys());
     mgr.CountChange();
-    EXPECT_TRUE(mgr.HasChanges()) << "a confirmed change counts whatever the tables hold";
+    EXPECT_TRUE(mgr.HasUserHotKeys()) << "a confirmed change counts whatever the tables hold";
     mgr.Reset();
     EXPECT_TRUE(mgr.Bindings().empty());
     EXPECT_EQ(mgr.m_changeCount, 0);
@@ -86,9 +86,9 @@ TEST_F(UserHotkeyTest, MissingLuaFunctionsFailQuietly) {
     GetGameState().m_luaMgr->Init();
     CUserHotkeyMgr& mgr = *CUserHotkeyMgr::GetInstance();
     EXPECT_FALSE(mgr.ChangeUserHotKey(0, 0, 1, 0, "x"));
-    mgr.CollectUserHotKeys();
+    mgr.LoadBindings();
     EXPECT_TRUE(mgr.Bindings().empty());
-    EXPECT_FALSE(mgr.HasChanges());
+    EXPECT_FALSE(mgr.HasUserHotKeys());
     EXPECT_TRUE(mgr.ChangedDefaults().empty());
 }
 

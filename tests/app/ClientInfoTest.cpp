@@ -1,3 +1,4 @@
+#include "3dlib/CTextDC.h"
 #include "app/ClientInfo.h"
 #include "app/CMode.h"
 #include "platform/MessageBox.h"
@@ -253,7 +254,7 @@ TEST(ClientInfo, LanguageTable) {
         {10, 0, LanguageClass::kDefault, 0, 1, 1},    {11, 3, LanguageClass::kDefault, 0, 1, 1},
         {12, 0, LanguageClass::kDefault, 1252, 6, 0}, {15, 0, LanguageClass::kDefault, 1258, 7, 0},
         {17, 0, LanguageClass::kDefault, 1145, 1, 0}, {19, 0, LanguageClass::kArabic, 1256, 11, 0},
-        {7, 3, LanguageClass::kDefault, 0, 1, 1},
+        {7, 3, LanguageClass::kDefault, 0, 1, 1},     {1, 0, LanguageClass::kDefault, 0, 1, 0},
     };
     for (const auto& c : cases) {
         GetClientInfo() = ClientInfo{};
@@ -264,7 +265,12 @@ TEST(ClientInfo, LanguageTable) {
         EXPECT_EQ(GetClientInfo().textCodePage, c.codePage) << c.service;
         EXPECT_EQ(GetClientInfo().languageKind, c.kind) << c.service;
         EXPECT_EQ(GetClientInfo().multiLanguageMode, c.multi) << c.service;
+        // What the text contexts draw face 0 and code-page escapes by.
+        EXPECT_EQ(GetTextLanguage().fontKind, c.kind) << c.service;
+        EXPECT_EQ(GetTextLanguage().multiLanguage, c.multi != 0) << c.service;
+        EXPECT_EQ(GetTextLanguage().serviceType, c.service) << c.service;
     }
+    SetTextLanguage(TextLanguage{});
 }
 
 TEST(ClientInfo, LauncherNamesAndReadFolder) {

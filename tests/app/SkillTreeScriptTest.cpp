@@ -97,7 +97,7 @@ TEST_F(SkillTreeScriptTest, MakingTheTreeAgainGivesTheSameTree) {
     ASSERT_EQ(first, expected) << "every skill once, in its cell, with its needs "
                                   "once and the held levels";
 
-    state.UpdateInheritJob();
+    state.InitSkillTreeView();
     EXPECT_EQ(TreeOf(bundle), first) << "made again from the same script state";
 
     LoadScript();

@@ -63,6 +63,7 @@ TEST_F(AchievementStatesTest, StatesAreStoredWithTheirLocalDate) {
         int32_t time;
         uint16_t year, month, day;
     };
+    Define(5, "five", 0);
     const Case cases[] = {
         {"UTC", 1700000000, 2023, 11, 14},
         {"UTC", -5, 1970, 1, 1},
@@ -192,8 +193,19 @@ TEST_F(AchievementStatesTest, ProgressReportsRebuildTheTrackedLines) {
     EXPECT_EQ(State().m_achievements.tracked.back().lines[0].text, "kept");
 }
 
+// A server may name any id: only those of the table are kept, however many come.
+TEST_F(AchievementStatesTest, OnlyIdsOfTheTableAreKept) {
+    Define(7, "seven", 0);
+    for (int32_t id = 1; id <= 262000; ++id) Report(id, 1, id);
+    Report(-5, 1, 1);
+    EXPECT_EQ(State().m_achievements.achievements.size(), 1u);
+    EXPECT_EQ(State().GetAchievementState(7).completionTime, 7);
+    EXPECT_EQ(State().GetAchievementState(8).known, 0);
+}
+
 TEST_F(AchievementStatesTest, AtMostThreeArePinnedAndTheLastUnpinClosesTheWindow) {
     Define(1, "one", 0, {{"a", 0}});
+    Define(2, "two", 0);
     Report(2, 1, 50);
     EXPECT_TRUE(State().ToggleTrackedAchievement(1));
     EXPECT_TRUE(State().ToggleTrackedAchievement(2));
@@ -258,6 +270,7 @@ TEST_F(AchievementStatesTest, TopTwoAreTheLatestCompletions) {
         {"ties keep the earlier id", {{4, 1, 200}, {5, 1, 200}, {6, 1, 200}}, 5, 4},
         {"time zero counts", {{1, 1, 0}}, -7, 1},
     };
+    for (int32_t id = 1; id <= 6; ++id) Define(id, "done", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         State().m_achievements.achievements.clear();

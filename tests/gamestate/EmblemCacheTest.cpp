@@ -1,5 +1,6 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/EmblemCache.h"
+#include "gamestate/EmblemFolder.h"
 #include "gamestate/GameStateTestSupport.h"
 #include "gamestate/GuildRoster.h"
 #include "support/FakeSocialHost.h"
@@ -129,6 +130,40 @@ TEST_F(EmblemCacheTest, TheFolderKeepsItsBudgetOldestOut) {
     EXPECT_LE(files.size(), tal::emblem::kMaxFiles);
     EXPECT_LE(total, tal::emblem::kMaxFolderBytes);
     EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_600_1.ebm"));
+}
+
+// Emblems that packets bring are written a few a frame. A burst keeps only
+// the latest few waiting, one per guild, written in the order they came, and
+// the folder's listing in memory stays what the disk holds.
+TEST_F(EmblemCacheTest, PacketEmblemsAreWrittenAFewAFrameInTheOrderTheyCame) {
+    namespace fs = std::filesystem;
+    using tal::emblem::kMaxQueued;
+    using tal::emblem::kWritesPerFrame;
+    tal::emblem::Folder& folder = tal::emblem::GetFolder();
+    state->m_serverName = "Srv";
+    const int32_t last = 10000;
+    for (int32_t guild = 1; guild <= last; ++guild) state->QueueEmblemFile(data, 3, guild, 1);
+    state->QueueEmblemFile(data, 2, last - 1, 2);  // a newer version of one waiting
+    EXPECT_EQ(folder.QueuedCount(), kMaxQueued);
+    EXPECT_THAT(Files(), IsEmpty()) << "nothing is written by the packets themselves";
+
+    state->WriteQueuedEmblems();
+    const int32_t first = last - static_cast<int32_t>(kMaxQueued) + 1;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < kWritesPerFrame; ++i) expected.push_back("Srv_" + std::to_string(first + static_cast<int32_t>(i)) + "_1.ebm");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+
+    while (folder.QueuedCount() > 0) state->WriteQueuedEmblems();
+    const std::vector<std::string> files = Files();
+    EXPECT_EQ(files.size(), kMaxQueued);
+    EXPECT_TRUE(fs::exists("_tmpEmblem/Srv_" + std::to_string(last - 1) + "_2.ebm"));
+    EXPECT_FALSE(fs::exists("_tmpEmblem/Srv_" + std::to_string(last - 1) + "_1.ebm"));
+    EXPECT_EQ(dir_.Read("_tmpEmblem/Srv_" + std::to_string(last - 1) + "_2.ebm"), std::string("\x01\x02", 2));
+    uint64_t total = 0;
+    for (const std::string& f : files) total += fs::file_size("_tmpEmblem/" + f);
+    EXPECT_EQ(folder.FileCount(), files.size());
+    EXPECT_EQ(folder.TotalBytes(), total);
 }
 
 }  // namespace

@@ -46,8 +46,6 @@ TEST_F(ItemStateTest, ResetsFreeSlotsButKeepTheRecords) {
     };
     const Case cases[] = {
         {"clear", [] { gs().ClearExchangeOffer(); }},
-        {"reset", [] { gs().ResetExchangeOffer(); }},
-        {"reset 2", [] { gs().ResetExchangeOffer2(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

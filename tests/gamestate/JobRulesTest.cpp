@@ -63,8 +63,8 @@ TEST(JobRules, SizeFactorsAndPaletteJobs) {
 TEST(JobRules, Predicates) {
     EXPECT_TRUE(CGameState::IsPlayerJobId(30));
     EXPECT_FALSE(CGameState::IsPlayerJobId(31));
-    EXPECT_TRUE(CGameState::IsPlayerJob(5999));
-    EXPECT_FALSE(CGameState::IsPlayerJob(6000));
+    EXPECT_TRUE(CGameState::IsPlayerJobId(5999));
+    EXPECT_FALSE(CGameState::IsPlayerJobId(6000));
     EXPECT_TRUE(CGameState::IsNpcClass(45));
     EXPECT_FALSE(CGameState::IsNpcClass(10000));
     EXPECT_TRUE(CGameState::IsJobGroupA(4209));

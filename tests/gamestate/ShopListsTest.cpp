@@ -103,7 +103,7 @@ TEST_F(ItemStateTest, NpcShopKeepsUnlimitedEntries) {
         gs().m_itemLists.npcShop = {Item(7, -1), Item(8, 2, "502")};
         c.op();
         EXPECT_EQ(gs().GetShopCountByIndex(7), c.countOfIndex7);
-        EXPECT_EQ(gs().GetShopItemCountByIndex(8), 2);
+        EXPECT_EQ(gs().GetShopCountByIndex(8), 2);
     }
     gs().m_itemLists.npcShop = {Item(8, 2, "502")};
     gs().AddShopItem(Item(8, 3));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <cmath>
@@ -407,30 +408,102 @@ TEST_F(ReplayMgrTest, RecordsOfTheLastFrameAreStillPlayed) {
     EXPECT_EQ(PlayAll(player, clock, "last.trf", 1.0f).size(), 1u);
 }
 
-TEST_F(ReplayMgrTest, InterruptedRecordingsBeforeAndAfterThePeriodicSave) {
+// A recording cut short (the program killed) is read up to its last save:
+// the first comes right after its start, then one every few seconds, each
+// with the play time so far. A file is copied as it lies on disk at these
+// frames, from before the first packet to the last frame.
+TEST_F(ReplayMgrTest, ARecordingCutAtAnyMomentPlaysUpToItsLastSave) {
     CReplayMgr recorder;
     ASSERT_TRUE(StartRecording(recorder, "live.trf", nullptr));
+    const uint32_t startMs = clock.Now();
+    const int cuts[] = {0, 1, 60, 200, 313, 314, 700, 1299};
+    struct Cut {
+        std::string file;
+        size_t recordedBefore;
+        uint32_t at;
+    };
+    std::vector<Cut> taken;
     std::vector<TimedPacket> recorded;
     namespace fs = std::filesystem;
     for (int frame = 0; frame < 1300; ++frame) {
-        if (frame == 1199) fs::copy_file("live.trf", "before.trf");
-        if (frame == 1250) fs::copy_file("live.trf", "after.trf");
-        RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(frame))}, &recorded, clock.Now());
+        if (std::find(std::begin(cuts), std::end(cuts), frame) != std::end(cuts)) {
+            const std::string file = "cut" + std::to_string(frame) + ".trf";
+            fs::copy_file("live.trf", file);
+            taken.push_back({file, recorded.size(), clock.Now() - startMs});
+        }
+        RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(frame))}, &recorded, startMs);
     }
     StopRecording(recorder);
 
+    for (const Cut& cut : taken) {
+        SCOPED_TRACE(cut.file);
+        CReplayMgr player;
+        ASSERT_TRUE(player.OpenFile(cut.file, CReplayMgr::kModeRead));
+        EXPECT_EQ(player.GetHeader().signature, tal::replay::kFinalSignature);
+        EXPECT_EQ(player.GetHeader().signatureCopy, tal::replay::kProgressSignature);
+        const size_t saved = player.GetHeader().recordCount;
+        EXPECT_LE(saved, cut.recordedBefore);
+        // What came more than a save's interval (and a frame) before the cut was saved.
+        size_t due = 0;
+        for (size_t i = 0; i < cut.recordedBefore; ++i)
+            due += recorded[i].time + CReplayMgr::kPeriodicSaveMs + 2 * kFrameMs <= cut.at;
+        EXPECT_GE(saved, due);
+        EXPECT_EQ(player.GetHeader().playTime, saved ? recorded[saved - 1].time : 0u) << "the last saved record's";
+        std::vector<TimedPacket> played = PlayAll(player, clock, cut.file, 16.0f);
+        ASSERT_EQ(played.size(), saved);
+        for (size_t i = 0; i < saved; ++i) ASSERT_EQ(played[i].packet, recorded[i].packet) << i;
+    }
     CReplayMgr player;
-    EXPECT_FALSE(player.OpenFile("before.trf", CReplayMgr::kModeRead)) << "directory never written";
-    EXPECT_EQ(player.GetHeader().options[0], 0) << "a failed read clears the option bytes too";
-    ASSERT_TRUE(player.OpenFile("after.trf", CReplayMgr::kModeRead));
-    EXPECT_EQ(player.GetHeader().signature, tal::replay::kFinalSignature);
-    EXPECT_EQ(player.GetHeader().signatureCopy, tal::replay::kProgressSignature);
-    EXPECT_EQ(player.GetHeader().recordCount, 1199u) << "records written before the save at frame 1200";
-    // The last saved record was written 1198 frames after the first.
-    EXPECT_EQ(player.GetHeader().playTime, 1198 * kFrameMs);
     ASSERT_TRUE(player.OpenFile("live.trf", CReplayMgr::kModeRead));
     EXPECT_EQ(player.GetHeader().recordCount, 1300u);
     EXPECT_EQ(player.GetHeader().signatureCopy, tal::replay::kFinalSignature);
+}
+
+// A closed recording cut at a byte offset: up to the end of its information
+// chunk nothing can be read; past it the records that are whole still play.
+TEST_F(ReplayMgrTest, AClosedRecordingCutAtAnyByteReadsWhatIsWhole) {
+    CReplayMgr recorder;
+    ASSERT_TRUE(StartRecording(recorder, "whole.trf", nullptr));
+    const uint32_t startMs = clock.Now();
+    std::vector<TimedPacket> recorded;
+    for (int frame = 0; frame < 40; ++frame)
+        RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(frame))}, &recorded, startMs);
+    StopRecording(recorder);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(tal::platform::ReadWholeFile("whole.trf", bytes));
+    const size_t infoEnd = recorder.GetDirectory()[2].offset + recorder.GetDirectory()[2].size;
+    const size_t records = recorder.GetDirectory()[1].offset;
+    const size_t record = 10 + 7;
+    for (const size_t cut : {size_t{0}, size_t{99}, size_t{111}, size_t{361}, infoEnd - 1, infoEnd, records + 5,
+                             records + 3 * record, records + 3 * record + 9, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        dir.Write("short.trf", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        CReplayMgr player;
+        const bool opened = player.OpenFile("short.trf", CReplayMgr::kModeRead);
+        EXPECT_EQ(opened, cut >= infoEnd);
+        if (!opened) continue;
+        std::vector<TimedPacket> played = PlayAll(player, clock, "short.trf", 16.0f);
+        const size_t whole = cut < records ? 0 : (cut - records) / record;
+        ASSERT_EQ(played.size(), std::min(whole, recorded.size()));
+        for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].packet, recorded[i].packet) << i;
+    }
+}
+
+// A recording closed by leaving the game rather than the stop button keeps
+// its length.
+TEST_F(ReplayMgrTest, ARecordingClosedWithoutTheStopButtonKeepsItsPlayTime) {
+    {
+        CReplayMgr recorder;
+        ASSERT_TRUE(StartRecording(recorder, "quit.trf", nullptr));
+        for (int frame = 0; frame < 100; ++frame)
+            RecordFrame(recorder, clock, {SizedPacket(0x0080, 7, static_cast<uint8_t>(frame))}, nullptr, 0);
+        clock.Advance(2000);
+    }  // the program's end closes the file
+    CReplayMgr player;
+    ASSERT_TRUE(player.OpenFile("quit.trf", CReplayMgr::kModeRead));
+    EXPECT_EQ(player.GetHeader().signatureCopy, tal::replay::kFinalSignature);
+    EXPECT_EQ(player.GetHeader().playTime, 100 * kFrameMs + 2000);
+    EXPECT_EQ(player.GetHeader().recordCount, 100u);
 }
 
 TEST_F(ReplayMgrTest, DamagedRecordsStopPlaybackWithoutReadingPastTheFile) {

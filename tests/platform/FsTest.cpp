@@ -48,12 +48,14 @@ TEST(Fs, ListFolderMatchesPatterns) {
 }
 
 TEST(Fs, WriteFileAtomicallyReplaces) {
-    test::TempDir dir;
-    std::string p = dir.Path() + "/store";
-    ASSERT_TRUE(WriteFileAtomically(p, "one"));
-    ASSERT_TRUE(WriteFileAtomically(p, "two"));
-    EXPECT_EQ(dir.Read("store"), "two");
-    EXPECT_EQ(ListFolder(dir.Path(), "*").size(), 1u);
+    for (const Durability durability : {Durability::kSynced, Durability::kCache}) {
+        test::TempDir dir;
+        std::string p = dir.Path() + "/store";
+        ASSERT_TRUE(WriteFileAtomically(p, "one", 0644, durability));
+        ASSERT_TRUE(WriteFileAtomically(p, "two", 0644, durability));
+        EXPECT_EQ(dir.Read("store"), "two");
+        EXPECT_EQ(ListFolder(dir.Path(), "*").size(), 1u) << "no temp file left";
+    }
 }
 
 // A link planted where the temp file goes is replaced, never written through,

@@ -179,6 +179,117 @@ TEST(TextRasterizer, CellHeightAndCharacterHeight) {
     }
 }
 
+// Fonts are as high as the system's text interface measures them. One made
+// by its character height: the face's Windows ascent and descent at that em,
+// each rounded. One made by its cell height: the cell, filled as the system
+// fills it (the em is the cell over the Windows ascent + descent), but an
+// East Asian face's typographic em fills the cell, as in the faces it stands
+// in for.
+TEST(TextRasterizer, HeightsAreWhatTheSystemsTextInterfaceMeasures) {
+    struct Case {
+        const char* family;
+        int size;
+        int ascent;      // made by character height
+        int height;
+        int cellAscent;  // made by cell height
+        bool cellIsEm;   // the cell's letters are those of a character height of the cell
+    };
+    const Case cases[] = {
+        // usWinAscent 1160, usWinDescent 288, typographic 880 and -120 of 1000 units
+        {"Noto Sans CJK KR", 10, 12, 15, 9, true},
+        {"Noto Sans CJK KR", 12, 14, 17, 11, true},
+        {"Noto Sans CJK KR", 16, 19, 24, 14, true},
+        // usWinAscent 1901, usWinDescent 483 of 2048 units
+        {"DejaVu Sans", 10, 9, 11, 8, false},
+        {"DejaVu Sans", 12, 11, 14, 10, false},
+        {"DejaVu Sans", 16, 15, 19, 13, false},
+        // 1854 and 434 of 2048 units, as Arial has them
+        {"Liberation Sans", 10, 9, 11, 8, false},
+        {"Liberation Sans", 12, 11, 14, 10, false},
+        {"Liberation Sans", 16, 14, 17, 13, false},
+    };
+    const std::u32string text = U"Hg\u00C9";
+    for (const Case& c : cases) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.size) + (bold ? " bold" : ""));
+            auto character = MakeFont(c.family, -c.size, bold);
+            auto cell = MakeFont(c.family, c.size, bold);
+            ASSERT_TRUE(character && cell);
+            EXPECT_EQ(character->Family(), c.family);
+            EXPECT_EQ(character->Ascent(), c.ascent);
+            EXPECT_EQ(character->Height(), c.height);
+            EXPECT_EQ(cell->Ascent(), c.cellAscent);
+            EXPECT_EQ(cell->Height(), c.size);
+            Canvas canvas;
+            DeviceContext dc(canvas.View());
+            dc.SelectFont(character.get());
+            EXPECT_EQ(dc.GetTextExtent(text.data(), text.size()).height, c.height);
+            dc.SelectFont(cell.get());
+            EXPECT_EQ(dc.GetTextExtent(text.data(), text.size()).height, c.size);
+            const std::u32string words = U"Lanterns over the ferry";
+            const int cellWidth = dc.GetTextExtent(words.data(), words.size()).width;
+            dc.SelectFont(character.get());
+            const int characterWidth = dc.GetTextExtent(words.data(), words.size()).width;
+            if (c.cellIsEm)
+                EXPECT_EQ(cellWidth, characterWidth);
+            else
+                EXPECT_LT(cellWidth, characterWidth);  // an em of 0.86 of the cell
+        }
+    }
+}
+
+// Big-endian fields of a font file's tables, for fixtures made from a free font.
+size_t BigEndian(const std::vector<uint8_t>& font, size_t at, size_t bytes) {
+    size_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | font[at + i];
+    return value;
+}
+
+// Where a table starts (0 when the font has none) and where its record is.
+size_t FindTable(const std::vector<uint8_t>& font, const char* tag, size_t& record) {
+    const size_t count = BigEndian(font, 4, 2);
+    for (size_t i = 0; i < count; ++i) {
+        record = 12 + 16 * i;
+        if (std::equal(tag, tag + 4, font.begin() + static_cast<ptrdiff_t>(record)))
+            return BigEndian(font, record + 8, 4);
+    }
+    return 0;
+}
+
+void PutU16(std::vector<uint8_t>& font, size_t at, int value) {
+    font[at] = static_cast<uint8_t>(value >> 8);
+    font[at + 1] = static_cast<uint8_t>(value);
+}
+
+// Without Windows metrics the height comes from the horizontal header.
+TEST(TextRasterizer, AFaceWithoutWindowsMetricsIsMeasuredByItsHeader) {
+    const std::vector<uint8_t> free = test::InstalledFontBytes("DejaVu Sans");
+    ASSERT_GT(free.size(), 1024u);
+    size_t os2Record = 0, hheaRecord = 0;
+    const size_t os2 = FindTable(free, "OS/2", os2Record), hhea = FindTable(free, "hhea", hheaRecord);
+    ASSERT_TRUE(os2 && hhea);
+    std::vector<uint8_t> noTable = free, noWinMetrics = free;
+    noTable[os2Record + 3] = '_';  // the table is no longer found
+    PutU16(noWinMetrics, os2 + 74, 0);  // usWinAscent
+    PutU16(noWinMetrics, os2 + 76, 0);  // usWinDescent
+    const struct {
+        const char* name;
+        std::vector<uint8_t>* bytes;
+    } cases[] = {{"Headed No OS2", &noTable}, {"Headed No Win Metrics", &noWinMetrics}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutU16(*c.bytes, hhea + 4, 2048);  // ascender one em; the descender stays 483
+        uint32_t id = 0;
+        ASSERT_TRUE(AddPrivateFontMemory(c.name, *c.bytes, id));
+        auto font = MakeFont(c.name, -12);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->Family(), c.name);
+        EXPECT_EQ(font->Ascent(), 12);
+        EXPECT_EQ(font->Height(), 15);
+        EXPECT_EQ(MakeFont(c.name, 12)->Height(), 12);
+    }
+}
+
 TEST(TextRasterizer, TextCellTopLeftIsTheDrawingPoint) {
     auto font = MakeFont("Arial", 16);
     Canvas canvas(100, 60);
@@ -206,6 +317,12 @@ TEST(TextRasterizer, ContextSettersAnswerThePreviousValues) {
     EXPECT_EQ(dc.SetTextColor(0x112233), 0u);
     EXPECT_EQ(dc.SetTextColor(0x445566), 0x112233u);
     EXPECT_EQ(dc.SetBkColor(0x010203), 0xFFFFFFu);
+    // The invalid colour is refused: a hint without a colour of its own
+    // draws black, not white on a light field.
+    EXPECT_EQ(dc.SetTextColor(kInvalidColour), kInvalidColour);
+    EXPECT_EQ(dc.SetBkColor(kInvalidColour), kInvalidColour);
+    EXPECT_EQ(dc.SetTextColor(0x000001), 0x445566u);
+    EXPECT_EQ(dc.SetBkColor(0x000002), 0x010203u);
     EXPECT_EQ(dc.SetBkMode(kBkTransparent), kBkOpaque);
     EXPECT_EQ(dc.SetBkMode(7), 0);
     EXPECT_EQ(dc.SetBkMode(kBkOpaque), kBkTransparent);
@@ -269,7 +386,8 @@ TEST(TextRasterizer, AMissingFaceFallsBackAndIsLoggedOnce) {
 TEST(FontCatalog, FaceNamesStandForFreeFamilies) {
     EXPECT_EQ(FontSubstitute("gulim"), "Noto Sans CJK KR");
     EXPECT_EQ(FontSubstitute("\xEA\xB5\xB4\xEB\xA6\xBC"), "Noto Sans CJK KR");
-    EXPECT_EQ(FontSubstitute("ARIAL"), "DejaVu Sans");
+    EXPECT_EQ(FontSubstitute("ARIAL"), "Liberation Sans");
+    EXPECT_EQ(FontSubstitute("Tahoma"), "DejaVu Sans");
     EXPECT_EQ(FontSubstitute("Comic"), "");
     EXPECT_TRUE(IsFontFaceAvailable("Gulim"));
     EXPECT_TRUE(IsFontFaceAvailable("DejaVu Sans"));  // an installed family by its own name
@@ -285,7 +403,7 @@ TEST(FontCatalog, FaceNamesStandForFreeFamilies) {
     ReadFontSubstitutes("LoopA=LoopB;LoopB=LoopA");
     EXPECT_FALSE(FontSubstitute("LoopA").empty());
     EXPECT_FALSE(IsFontFaceAvailable("LoopA"));
-    ReadFontSubstitutes("Arial=DejaVu Sans;Gulim=Noto Sans CJK KR");
+    ReadFontSubstitutes("Arial=Liberation Sans;Gulim=Noto Sans CJK KR");
 }
 
 using test::InstalledFontBytes;

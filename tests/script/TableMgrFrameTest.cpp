@@ -138,7 +138,7 @@ TEST_F(TableMgrTest, ReloadAddsToWhatIsStored) {
     WriteRows("System/PrivateAirplane_True.lub", "InsertNeedItem(500, 'a')");
     ASSERT_TRUE(CPrivateAirplaneMgr::CreateInstance());
     WriteRows("System/PrivateAirplane_True.lub", "InsertNeedItem(600, 'b')");
-    EXPECT_TRUE(CPrivateAirplaneMgr::GetInstance()->Reload());
+    EXPECT_TRUE(CPrivateAirplaneMgr::GetInstance()->Init());
     EXPECT_EQ(CPrivateAirplaneMgr::Get().GetNeedItemCount(), 2);
     CPrivateAirplaneMgr::DestroyInstance();
 }

@@ -2,8 +2,8 @@
 // Clocks driven by hand for the lifetime of the object: the calendar clock
 // (platform TimeNow) in seconds and the millisecond clock (TimeGetTime),
 // and the calendar times that tests set them to.
-#include "platform/Clock.h"
 #include "platform/LocalTime.h"
+#include "support/ManualMillisecondClock.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +34,6 @@ public:
 
 private:
     static inline int64_t now_ = 0;
-};
-
-class ManualMillisecondClock {
-public:
-    explicit ManualMillisecondClock(uint32_t start) {
-        now_ = start;
-        platform::SetClockSource([] { return now_; });
-    }
-    ~ManualMillisecondClock() { platform::SetClockSource(nullptr); }
-    ManualMillisecondClock(const ManualMillisecondClock&) = delete;
-    ManualMillisecondClock& operator=(const ManualMillisecondClock&) = delete;
-
-    uint32_t Now() const { return now_; }
-    void Set(uint32_t now) { now_ = now; }
-    void Advance(uint32_t ms) { now_ += ms; }
-
-private:
-    static inline uint32_t now_ = 0;
 };
 
 }  // namespace tal::test

@@ -3,6 +3,7 @@
 // practice server's classes, and the placed effects with their pictures,
 // animations and scripts.
 #include "3dlib/CEZeffectRes.h"
+#include "3dlib/CTextDC.h"
 #include "CharacterSprites.h"
 #include "SampleActors.h"
 #include "SampleAttendanceAssets.h"
@@ -11,6 +12,7 @@
 #include "SampleEffectScripts.h"
 #include "SampleEffects.h"
 #include "SampleMap.h"
+#include "SampleWorldViewScripts.h"
 #include "effect/skill/TalEffectStrTable.h"
 #include "platform/Fs.h"
 #include "resource/C3dAttr.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -127,6 +130,49 @@ TEST_F(SampleDataTest, EveryMessageTheClientShowsIsEnglishUnderThePracticeServic
     EXPECT_EQ(korean, "") << "numbers whose text is Korean";
     EXPECT_STREQ(GetMsgStringEntry(2741), "Close");
     EXPECT_EQ(MsgStr(2681), "Achievement: %s");
+    LoadMsgStringTable(0);
+}
+
+// The sample's texts that windows draw in a room of fixed width fit it in
+// the practice service's face (Liberation Sans for Arial, three points up),
+// so that no label is cut or runs under its neighbour.
+TEST_F(SampleDataTest, TextsInFixedRoomsFitThemUnderThePracticeService) {
+    LoadMsgStringTable(kPracticeServiceType);
+    TextLanguage language;
+    language.fontKind = 1;  // the practice service's
+    SetTextLanguage(language);
+    const struct {
+        int message;
+        int room;
+        const char* where;
+        int size = 12;
+        bool bold = false;
+    } cases[] = {
+        {3231, 38, "party list: before the member count's bar"},
+        {3192, 37, "mailbox search: beside the 11-pixel tick in a 51-pixel option"},
+        {3193, 37, "mailbox search: beside the 11-pixel tick in a 51-pixel option"},
+        {3034, 36, "mailbox: after the count at x 273 of 309", 11, true},
+        {3276, 46, "storage sort: left of the 16-pixel arrow in a 62-pixel box"},
+        {3274, 46, "storage sort"},
+        {3275, 46, "storage sort"},
+        {3366, 45, "party board: the search button"},
+        {3367, 49, "party board: the reset button"},
+        {1782, 30, "store search: the amount column"},
+        {359, 186, "friend options: a 213-pixel window less its edges and the tick"},
+        {361, 186, "friend options"},
+        {362, 186, "friend options"},
+        {2440, 66, "world map: the monster box, 82 pixels left of the close button, less its tick"},
+    };
+    std::vector<uint32_t> pixels(4 * 4);
+    CTextDC dc(tal::platform::PixelCanvas{pixels.data(), 4, 4, 4});
+    for (const auto& c : cases) {
+        dc.SetFont(0, c.size, c.bold, false);
+        const std::string text = MsgStr(c.message);
+        tal::platform::TextSize size;
+        dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.width, c.room) << c.message << " \"" << text << "\", " << c.where;
+    }
+    SetTextLanguage(TextLanguage{});
     LoadMsgStringTable(0);
 }
 
@@ -263,6 +309,42 @@ TEST(SampleFileMerge, NamesEverySecondWriteWithOtherBytes) {
                 EXPECT_EQ(into.at(path), bytes) << c.name;
             }
     }
+}
+
+// The client finds a name in any letter case, so two spellings must not
+// hold two pictures, nor a folder stand under two spellings.
+TEST(SampleFileSpellings, NameEveryPathTheClientCouldMistake) {
+    const std::vector<uint8_t> arrow{1, 2, 3}, button{9, 9};
+    struct Case {
+        const char* name;
+        SampleFiles files;
+        std::vector<std::string> clashes;
+    };
+    const Case cases[] = {
+        {"one spelling each", {{"ui/btn.bmp", arrow}, {"ui/bar.bmp", button}}, {}},
+        {"a second spelling, the same bytes", {{"ui/BTN.bmp", arrow}, {"ui/btn.bmp", arrow}}, {}},
+        {"a second spelling, other bytes", {{"ui/BTN.bmp", arrow}, {"ui/btn.bmp", button}}, {"ui/btn.bmp"}},
+        {"a folder in two spellings", {{"UI/bar.bmp", arrow}, {"ui/btn.bmp", button}}, {"ui/btn.bmp"}},
+        {"a deeper folder in two spellings", {{"a/Ui/x.bmp", arrow}, {"a/ui/y.bmp", arrow}}, {"a/ui/y.bmp"}},
+        {"bytes above 'Z' are not letters to fold", {{"ui/\xc3\x89.bmp", arrow}, {"ui/\xc3\xa9.bmp", button}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> clashes;
+        AddSpellingClashes(c.files, clashes);
+        EXPECT_EQ(clashes, c.clashes) << c.name;
+    }
+}
+
+// A light face made lighter stays in its channels.
+TEST(SamplePictureWriters, ShiftRgbHoldsEachChannel) {
+    struct Case {
+        uint32_t rgb;
+        int step;
+        uint32_t shifted;
+    };
+    for (const Case& c : {Case{0x102030, 0x10, 0x203040}, Case{0xF2F4F8, 0x0C, 0xFEFFFF}, Case{0xFFFFFF, 0x10, 0xFFFFFF},
+                          Case{0x101010, -0x20, 0x000000}, Case{0x3060F0, -0x20, 0x1040D0}})
+        EXPECT_EQ(ShiftRgb(c.rgb, c.step), c.shifted) << std::hex << c.rgb << " " << c.step;
 }
 
 TEST_F(SampleDataTest, NoTwoPaintersWriteOnePathDifferently) {
@@ -611,6 +693,42 @@ TEST_F(SampleDataTest, TheKeyScriptsKeepThePlayersKeysAsQuotedData) {
     }
     ASSERT_TRUE(CallLuaFunction(&third, "GetHotKey", "dd>ddss", 4, 0, &key, &modifier, &text, &desc));
     EXPECT_EQ(text, "B");
+}
+
+// Every picture the sample names is in the pack: each map of the world view
+// has its picture (the world map's preview), and each tip of the tip box has
+// one (a tip without one shows the box's "no picture" sign).
+TEST_F(SampleDataTest, TheWorldMapsAndTheTipsHaveTheirPictures) {
+    // "data/texture/유저인터페이스/"
+    const std::string ui =
+        "data/texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/";
+    for (const SampleWorldViewMap& map : kSampleWorldViewMaps) {
+        const std::string stem = std::string(map.name).substr(0, std::string(map.name).rfind('.'));
+        EXPECT_TRUE(set.archive.count(ui + "map/" + stem + ".bmp")) << map.name;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    static std::vector<std::pair<int, std::string>> tips;
+    tips.clear();
+    lua_register(L, "AddTip", [](lua_State* S) {
+        tips.emplace_back(static_cast<int>(lua_tonumber(S, 1)), lua_isstring(S, 4) ? lua_tostring(S, 4) : "");
+        return 0;
+    });
+    for (const char* ignored : {"AddImgcoord", "AddPage", "AddPageEx"})
+        lua_register(L, ignored, [](lua_State*) { return 0; });
+    const std::vector<uint8_t>& script = set.disk.at("System/tipbox.lua");
+    ASSERT_EQ(luaL_loadbuffer(L, reinterpret_cast<const char*>(script.data()), script.size(), "tipbox"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);
+    lua_getglobal(L, "main");
+    ASSERT_EQ(lua_pcall(L, 0, 2, 0), 0) << lua_tostring(L, -1);
+    lua_close(L);
+    ASSERT_GE(tips.size(), 4u);
+    for (const auto& [id, image] : tips) {
+        ASSERT_FALSE(image.empty()) << "tip " << id;
+        std::string path = tal::platform::ToUtf8(949, image);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        EXPECT_TRUE(set.archive.count("data/texture/" + path + ".bmp")) << "tip " << id << ": " << path;
+    }
 }
 
 }  // namespace sample_keys_test

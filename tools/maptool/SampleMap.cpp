@@ -297,16 +297,18 @@ std::map<std::string, std::vector<uint8_t>> BuildSampleMap() {
     files["texture/sample/stone.png"] = EncodePngRgba(16, 16, Checker(16, 0x8A8A8A, 0x9E9A94));
     files["texture/sample/crate.png"] = EncodePngRgba(16, 16, Checker(16, 0xA0642C, 0xB8783A));
     files["texture/grid.tga"] = Tga(16, 0xFFFFFFFF, 0x40FFFFFF);
-    // The login screen's tiles: "유저인터페이스\T_배경<row>-<column>.bmp"
-    for (int row = 1; row <= 3; ++row)
-        for (int column = 1; column <= 4; ++column) {
-            char name[96];
-            std::snprintf(name, sizeof name,
-                          "texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
-                          "T_\xeb\xb0\xb0\xea\xb2\xbd%d-%d.bmp",
-                          row, column);
-            files[name] = LoginTile(row, column);
-        }
+    // The login screen's tiles: "유저인터페이스\T_배경<row>-<column>.bmp", and the
+    // same as "T2_배경..." for the services that draw their second set.
+    for (const char* set : {"T_", "T2_"})
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 4; ++column) {
+                char name[96];
+                std::snprintf(name, sizeof name,
+                              "texture/\xec\x9c\xa0\xec\xa0\x80\xec\x9d\xb8\xed\x84\xb0\xed\x8e\x98\xec\x9d\xb4\xec\x8a\xa4/"
+                              "%s\xeb\xb0\xb0\xea\xb2\xbd%d-%d.bmp",
+                              set, row, column);
+                files[name] = LoginTile(row, column);
+            }
     // "워터\water<type><frame>.jpg"
     for (int frame = 0; frame < 32; ++frame) {
         char name[64];

@@ -93,6 +93,17 @@ std::vector<uint8_t> EncodeTga32(int width, int height, Paint&& argb) {
     return out;
 }
 
+// An 0xRRGGBB colour with each channel moved by step (below 0: darker) and
+// held in 0..255; a plain sum would carry a light channel into the next.
+constexpr uint32_t ShiftRgb(uint32_t rgb, int step) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int channel = static_cast<int>(rgb >> shift & 0xFF) + step;
+        out |= static_cast<uint32_t>(channel < 0 ? 0 : channel > 0xFF ? 0xFF : channel) << shift;
+    }
+    return out;
+}
+
 // A 24-bit bitmap file, top row first in rgb(x, y) (0xRRGGBB).
 template <class Paint>
 std::vector<uint8_t> EncodeBmp24(int width, int height, Paint&& rgb) {

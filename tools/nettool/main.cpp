@@ -120,11 +120,11 @@ bool MakeReplayCorpus(const fs::path& dir) {
     if (ec) return false;
     tal::platform::SetClockSource(ToolClock);
     // A closed recording, one without records, and one whose copy was taken
-    // after the periodic save of frame 1,200 (never closed: in-progress
-    // signature in its information chunk).
+    // at frame 1,202, after its periodic save of 15 s (frame 939) had saved
+    // three records (never closed: in-progress signature in its information chunk).
     bool ok = Record("closed.trf", 40, {0, 3, 4, 20, 39});
     ok = Record("no_records.trf", 5, {}) && ok;
-    ok = Record("whole.trf", 1210, {0, 600, 1100, 1205}, 1202, "interrupted.trf") && ok;
+    ok = Record("whole.trf", 1210, {0, 600, 900, 1205}, 1202, "interrupted.trf") && ok;
     ok = fs::remove("whole.trf", ec) && ok;
     tal::platform::SetClockSource(nullptr);
     fs::current_path(back, ec);

@@ -25,7 +25,7 @@ inline constexpr uint16_t kEntryQueueError = 0x08DE;
 inline constexpr uint16_t kEntryQueueForward = 0x08E1;
 
 // The queue names the sample data's list defines.
-inline constexpr const char* kPracticeQueueNames[] = {"cinder_vale01", "mirewood_ring"};
+inline constexpr const char* kPracticeQueueNames[] = {"Cinder Vale", "Mirewood Ring"};
 
 struct EntryQueueSession {
     std::string waitingIn;  // empty: in no queue

@@ -70,7 +70,8 @@ ScenarioReply NeighbourCast(ScenarioPlayer& player, ScenarioMemory&, const std::
 ScenarioReply WarpChoice(ScenarioPlayer&, ScenarioMemory&, const std::string&) {
     tal::ByteWriter w;
     w.U16(kWarpChoice);
-    const std::vector<std::string> names{"sample", tal::tools::kSampleSecondMap};
+    // Maps by their ground files, as the lists of warps name them.
+    const std::vector<std::string> names{"sample.gat", std::string(tal::tools::kSampleSecondMap) + ".gat"};
     w.U16(static_cast<uint16_t>(6 + kWarpBytes * names.size()));
     w.U16(kWarpChoiceValue);
     for (const std::string& name : names) w.FixedString(name, kWarpBytes);

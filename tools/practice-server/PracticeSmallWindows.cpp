@@ -39,7 +39,8 @@ std::vector<std::vector<uint8_t>> SmallWindowWordReply(const std::string& line, 
     if (line == "!illust") return {BuildCutIn(tal::tools::kSampleKeeperPortrait, kPortraitPlacement, olderForms)};
     if (line == "!illustoff") return {BuildCutIn("", kNoPicture, olderForms)};
     if (line == "!warplist")
-        return {BuildWarpList({"sample", tal::tools::kSampleSecondMap, "Random", "cancel"})};
+        // Maps by their ground files, as the lists of warps name them.
+        return {BuildWarpList({"sample.gat", std::string(tal::tools::kSampleSecondMap) + ".gat", "Random", "cancel"})};
     if (line == "!dressroom") {
         tal::ByteWriter w;
         w.U16(kDressRoomPacket);

@@ -15,9 +15,11 @@ struct SampleActorClass {
 constexpr SampleActorClass kSampleNpc = {112, "lantern_keeper"};
 // The wandering monsters, one class each.
 constexpr SampleActorClass kSampleMonsters[] = {
-    {1301, "bramblehop"},
-    {1302, "mossback"},
-    {1303, "thistlewing"},
+    // Their job names name them where no name card does (a probe's
+    // answer): they read as names.
+    {1301, "Bramblehop"},
+    {1302, "Mossback"},
+    {1303, "Thistlewing"},
 };
 // What every class without a name of its own is drawn as.
 constexpr const char* kSampleDefaultSprite = "waymark";

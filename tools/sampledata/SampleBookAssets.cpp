@@ -22,7 +22,7 @@ constexpr uint32_t kBankPaper = 0xF4EEE0;
 
 // A labelled face; state 0 out, 1 over (lighter), 2 pressed (darker).
 std::vector<uint8_t> BankButton(int w, int h, const std::string& label, uint32_t face, int state) {
-    const uint32_t body = state == 2 ? (face >> 1) & 0x7F7F7F : state == 1 ? face + 0x181818 : face;
+    const uint32_t body = state == 2 ? (face >> 1) & 0x7F7F7F : state == 1 ? ShiftRgb(face, 0x18) : face;
     return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kBankInk;
         if (LabelPixel(label, w, h, x, y)) return 0xFFFFFF;

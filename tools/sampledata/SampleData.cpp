@@ -54,6 +54,10 @@
 #include "SampleSmallWindowAssets.h"
 #include "SampleWindowGaps.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace tal::tools {
 namespace {
 
@@ -107,8 +111,8 @@ std::vector<uint8_t> MessageTable() {
         {1226, "Use '%s'?"}, {1704, "No more than %d of one item at a time."},
         {807, "No more than 30,000 at a time."},
         // Storage, its category and search windows, and the cash shop's results.
-        {169, "Storage"}, {2500, "Guild Storage"}, {1095, "Search"}, {3276, "Order kept"},
-        {3274, "Name A-Z"}, {3275, "Name Z-A"}, {1465, "Use"}, {1466, "Cash Items"},
+        {169, "Storage"}, {2500, "Guild Storage"}, {1095, "Search"}, {3276, "As is"},
+        {3274, "A-Z"}, {3275, "Z-A"}, {1465, "Use"}, {1466, "Cash Items"},
         {1467, "Armour"}, {1468, "Weapons"}, {3151, "Costumes"}, {1469, "Projectiles"}, {1470, "Cards"},
         {1471, "Etc"}, {2498, "Another guild member is using the guild storage."},
         {2501, "You have no right to use the guild storage."}, {2600, "%s [%d options]"},
@@ -338,14 +342,14 @@ std::vector<uint8_t> MessageTable() {
         {96, "Leave the party"}, {97, "Expel"}, {99, "Whisper"}, {101, "Party settings"},
         {103, "Party"},
         {355, "Friend options"}, {356, "Delete it for good?"},
-        {357, "Leave the party?"}, {359, "Open a window for friends' whispers"},
-        {360, "Whisper"}, {361, "Open a window for others' whispers"}, {362, "Chime when a whisper opens"},
+        {357, "Leave the party?"}, {359, "Pop up friends' whispers"},
+        {360, "Whisper"}, {361, "Pop up others' whispers"}, {362, "Chime when a whisper opens"},
         {363, "Expel this member?"}, {1532, "Make leader"},
         {1533, "Hand the party over to them?"}, {1534, "They are away: the party stays yours."},
         {1626, "Unlock the party windows"}, {1627, "Lock the party windows"},
         {2055, "Leave"}, {2070, "Only the leader invites."},
         {3101, "Pin to the screen"}, {3102, "Unpin"},
-        {3145, "The last place is taken."}, {3231, "Members"}, {3236, "Nothing to choose."},
+        {3145, "The last place is taken."}, {3231, "Party"}, {3236, "Nothing to choose."},
         {3257, "Nobody else is on line. Leave anyway?"},
         {3273, "Every member on line is elsewhere: hand the party over first."},
         // The party recruitment board, its form and apply window, join requests, the clan page.
@@ -373,8 +377,8 @@ std::vector<uint8_t> MessageTable() {
         {2612, "Mails with items or florin left are kept."}, {2701, "Answer the sender"},
         {2702, "Read this mail"}, {2727, "Mail"}, {2849, "Refresh"}, {2850, "%d min"},
         {2851, "%d h"}, {2852, "%d days"}, {2853, "Returned"}, {2854, "Delete the ticked mails?"},
-        {2907, "(deleted)"}, {3034, " mails"}, {3190, "Fetching your mailbox from the post house."},
-        {3192, "Title"}, {3193, "Sender"}, {3542, "Delete"}, {3543, "Reply"}, {3546, "Sent"},
+        {2907, "(deleted)"}, {3034, " mail"}, {3190, "Fetching your mailbox from the post house."},
+        {3192, "Title"}, {3193, "From"}, {3542, "Delete"}, {3543, "Reply"}, {3546, "Sent"},
         {3547, "Received"}, {3548, "Returned"}, {3549, "Found"}, {3588, "Delete"}, {3589, "Delete all"},
         {3590, "Delete every mail of %s?"}, {3591, "Take"}, {3592, "Take all"},
         {3593, "Take the items and florin of the ticked mails?"},
@@ -539,6 +543,23 @@ void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::st
     }
 }
 
+void AddSpellingClashes(const SampleFiles& files, std::vector<std::string>& clashes) {
+    std::unordered_map<std::string, const std::vector<uint8_t>*> fileSeen;
+    std::unordered_map<std::string, std::string> folderSeen;
+    for (const auto& [name, bytes] : files) {
+        std::string lowered = name;
+        for (char& c : lowered)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        bool clash = false;
+        for (size_t slash = name.find('/'); slash != std::string::npos && !clash; slash = name.find('/', slash + 1)) {
+            const auto [it, added] = folderSeen.try_emplace(lowered.substr(0, slash), name.substr(0, slash));
+            clash = !added && it->second != name.substr(0, slash);
+        }
+        const auto [it, added] = fileSeen.try_emplace(std::move(lowered), &bytes);
+        if (clash || (!added && *it->second != bytes)) clashes.push_back(name);
+    }
+}
+
 SampleDataSet BuildSampleData() {
     SampleDataSet set;
     // Every file reaches the set through one merge, each painter drawing into
@@ -596,8 +617,18 @@ SampleDataSet BuildSampleData() {
     }
     // The merchant's cart ("sprite/이팩트/손수레") and the guard's body the
     // figure window shows ("sprite/인간족/몸통/남/가드_남").
-    AddPart(actors, "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/\xec\x86\x90\xec\x88\x98\xeb\xa0\x88",
-            BuildCharacterPart(CharacterPartKind::Monster, 5));
+    const std::string carts = "data/sprite/\xec\x9d\xb4\xed\x8c\xa9\xed\x8a\xb8/";
+    AddPart(actors, carts + "\xec\x86\x90\xec\x88\x98\xeb\xa0\x88", BuildCharacterPart(CharacterPartKind::Monster, 5));
+    // The carts the practice server offers to choose from ("!carts"): the
+    // larger handcarts ("손수레1", "손수레2") and the gift-box cart ("선물상자카트").
+    for (int n = 1; n <= 2; ++n)
+        AddPart(actors, carts + "\xec\x86\x90\xec\x88\x98\xeb\xa0\x88" + std::to_string(n),
+                BuildCharacterPart(CharacterPartKind::Monster, 5 + n));
+    AddPart(actors, carts + "\xec\x84\xa0\xeb\xac\xbc\xec\x83\x81\xec\x9e\x90\xec\xb9\xb4\xed\x8a\xb8",
+            BuildCharacterPart(CharacterPartKind::Monster, 8));
+    // A tonic the practice server drops lies on the ground as its item sprite ("아이템\_dewberry_tonic").
+    AddPart(actors, "data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/_dewberry_tonic",
+            BuildCharacterPart(CharacterPartKind::Icon, 0));
     AddPart(actors, "data/sprite/\xec\x9d\xb8\xea\xb0\x84\xec\xa1\xb1/\xeb\xaa\xb8\xed\x86\xb5/" + kMale +
                         "/\xea\xb0\x80\xeb\x93\x9c_" + kMale,
             BuildCharacterPart(CharacterPartKind::Body, 6));
@@ -676,6 +707,8 @@ SampleDataSet BuildSampleData() {
          // A waypoint list the navigation window's file button offers.
          {"Navigationdata/sample_places.txt", Bytes("sample 60/60 Gate to the vale\r\nsample_vale 20/20 Vale "
                                                     "landing\r\nvaldris 150/150 Market square\r\n")}});
+    AddSpellingClashes(set.archive, set.clashes);
+    AddSpellingClashes(set.disk, set.clashes);
     return set;
 }
 

@@ -16,8 +16,8 @@ struct SampleDataSet {
     std::map<std::string, std::vector<uint8_t>> archive;
     // Paths below the client folder ("System/..."), read from the disk.
     std::map<std::string, std::vector<uint8_t>> disk;
-    // Paths two painters wrote with different bytes: the second one is
-    // dropped, and the set is refused by WriteSampleData.
+    // Paths two painters wrote with different bytes (the second one is
+    // dropped) or in two spellings: the set is refused by WriteSampleData.
     std::vector<std::string> clashes;
 };
 
@@ -27,6 +27,12 @@ using SampleFiles = std::map<std::string, std::vector<uint8_t>>;
 // bytes is fine (painters share pictures by calling the same painter); with
 // other bytes the first stays and the path goes to clashes.
 void MergeSampleFiles(SampleFiles& into, SampleFiles&& from, std::vector<std::string>& clashes);
+
+// Paths the client cannot tell apart (it lowers 'A'..'Z' of a name before it
+// looks it up, and a folder on the disk is matched in any case): a second
+// spelling of a file with other bytes, or any file under a second spelling of
+// a folder, goes to clashes, since which one the client finds is chance.
+void AddSpellingClashes(const SampleFiles& files, std::vector<std::string>& clashes);
 
 SampleDataSet BuildSampleData();
 

@@ -2,12 +2,14 @@
 
 #include "SampleData.h"
 #include "SampleEffectPixels.h"
+#include "SampleGlyphs.h"
 #include "SampleKindAssets.h"
 
 #include "SampleMap.h"
 #include "StrWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -204,6 +206,51 @@ LoopLayer LoopLook(std::vector<std::string> textures, float half, float grow, fl
 }
 
 
+// The poison ground's glow: a green mist fading towards its edge.
+std::vector<uint8_t> PoisonMist() {
+    constexpr int kSide = 64;
+    return EncodeBmp24(kSide, kSide, [](int x, int y) {
+        const float k = FxClamp01(1.0f - FxRadius(x, y, kSide) / (kSide / 2.0f));
+        return FxRgb(0.25f * k, 0.8f * k, 0.3f * k);
+    });
+}
+
+// The lock-on mark: a ring with four ticks pointing at its centre.
+std::vector<uint8_t> LockOnMark() {
+    constexpr int kSide = 128;
+    return EncodeTga32(kSide, kSide, [](int x, int y) {
+        const float ring = FxClamp01(1.0f - std::abs(FxRadius(x, y, kSide) - 52.0f) / 4.0f);
+        const float dx = std::abs(x - 63.5f), dy = std::abs(y - 63.5f);
+        const bool tick = (dx < 2.5f && dy > 24.0f && dy < 48.0f) || (dy < 2.5f && dx > 24.0f && dx < 48.0f);
+        return FxArgb(std::max(ring, tick ? 1.0f : 0.0f), 1.0f, 0.35f, 0.25f);
+    });
+}
+
+// The written word's glyph sheet: 8 x 8 cells of 32 pixels holding A-Z,
+// a-z (drawn as capitals), '!', '?' and 0-9, white on black.
+std::vector<uint8_t> GlyphSheet() {
+    constexpr int kCell = 32, kScale = 5;
+    const auto glyph = [](int cell) -> char {
+        if (cell < 26) return static_cast<char>('A' + cell);
+        if (cell < 52) return static_cast<char>('A' + cell - 26);
+        if (cell == 52) return '!';
+        if (cell == 53) return '?';
+        return static_cast<char>('0' + cell - 54);
+    };
+    const auto row = [](char c, int r) -> uint8_t {
+        if (c == '!') return std::array<uint8_t, 5>{2, 2, 2, 0, 2}[static_cast<size_t>(r)];
+        if (c == '?') return std::array<uint8_t, 5>{6, 1, 2, 0, 2}[static_cast<size_t>(r)];
+        return GlyphRow(c, r);
+    };
+    return EncodeBmp24(8 * kCell, 8 * kCell, [&](int x, int y) -> uint32_t {
+        const char c = glyph(y / kCell * 8 + x / kCell);
+        const int gx = (x % kCell - (kCell - 3 * kScale) / 2) / kScale;
+        const int gy = (y % kCell - (kCell - 5 * kScale) / 2) / kScale;
+        if (x % kCell < (kCell - 3 * kScale) / 2 || gx > 2 || y % kCell < (kCell - 5 * kScale) / 2 || gy > 4) return 0;
+        return (row(c, gy) >> (2 - gx) & 1) != 0 ? 0xFFFFFF : 0;
+    });
+}
+
 }  // namespace
 
 SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
@@ -229,6 +276,10 @@ SampleFiles BuildSampleEffects(std::vector<std::string>& clashes) {
         PutEffectFile(files, std::string("texture\\effect\\") + rune.name + ".tga",
                       Rune(rune.spokes, rune.red, rune.green, rune.blue));
     PutEffectFile(files, "texture\\effect\\cloud11.tga", Ribbon());
+    // The poisoned ground, the lock-on mark and the glyphs of a word written on the ground.
+    PutEffectFile(files, "texture\\effect\\poison_f.bmp", PoisonMist());
+    PutEffectFile(files, "texture\\effect\\LockOn128.tga", LockOnMark());
+    PutEffectFile(files, "texture\\effect\\alpabet.bmp", GlyphSheet());
 
     // The cycling picture's twenty frames, "1-1" to "1-10", then "2-1" to "2-10".
     for (int frame = 0; frame < 20; ++frame) {

@@ -5,6 +5,7 @@
 #include "SampleMenuButtons.h"
 
 #include <array>
+#include <utility>
 
 namespace tal::tools {
 
@@ -25,12 +26,15 @@ void AddSampleHomunAssets(std::map<std::string, std::vector<uint8_t>>& files) {
         if (x >= 96 && x <= 272 && (y == 66 || y == 100)) return 0xC8CED8;
         return 0xF8F8F8;
     });
-    // The companions' gauges: a sunken track and the bar's end and middle
-    // pieces in blue and in red (a low value), nine rows high, keyed.
-    for (const char* track : {"gze_bg.bmp", "gze_bg1.bmp"})
-        files[ui + "basic_interface/" + track] = EncodeBmp24(85, 9, [](int x, int y) -> uint32_t {
-            return x == 0 || y == 0 || x == 84 || y == 8 ? 0x8C96AA : 0xDCE0E8;
+    // The gauges: a sunken track and the bar's end and middle pieces in blue
+    // and in red (a low value), nine rows high, keyed. The companions' track
+    // spans their 85-pixel bars, the player's the basic window's 135.
+    for (const auto& [track, w] : {std::pair{"gze_bg.bmp", 85}, {"gze_bg1.bmp", 135}}) {
+        const int width = w;
+        files[ui + "basic_interface/" + track] = EncodeBmp24(width, 9, [width](int x, int y) -> uint32_t {
+            return x == 0 || y == 0 || x == width - 1 || y == 8 ? 0x8C96AA : 0xDCE0E8;
         });
+    }
     const struct {
         const char* word;
         uint32_t light, dark;

@@ -36,7 +36,7 @@ std::vector<uint8_t> ButtonPiece(char piece, uint32_t face, uint32_t edge) {
         if (corner) return kKey;
         if (y == 0 || y == 19 || fromEdge == 0) return edge;
         // A little light at the top of the face.
-        return y < 7 ? face + 0x101010 : face;
+        return y < 7 ? ShiftRgb(face, 0x10) : face;
     });
 }
 
@@ -69,6 +69,12 @@ std::vector<uint8_t> Label(int width, int height, uint32_t fill) {
 
 void AddSampleInterfaceBasics(std::map<std::string, std::vector<uint8_t>>& files) {
     const std::string basic = kUi + "basic_interface/";
+    // The mark of a tab with something new: "N" in white on red, on the colour key.
+    files[basic + "icon_new.bmp"] = EncodeBmp24(9, 9, [](int x, int y) -> uint32_t {
+        if ((x == 0 || x == 8) && (y == 0 || y == 8)) return 0xFF00FF;
+        const bool letter = x >= 2 && x <= 6 && y >= 2 && y <= 6 && (x == 2 || x == 6 || x - 2 == y - 2);
+        return letter ? 0xFFFFFF : 0xC83C3C;
+    });
     for (const auto& [name, width, height, up] :
          {std::tuple{"dialscr_up", 10, 11, true}, {"dialscr_down", 10, 11, false}, {"dialscr_up1", 9, 10, true},
           {"dialscr_down1", 9, 10, false}})

@@ -61,7 +61,8 @@ void AddSampleInventoryAssets(std::map<std::string, std::vector<uint8_t>>& files
     files.emplace(inv + "item_drop_lock_off.bmp", InventoryPadlock(14, 11, false, 0x909090));
     files.emplace(inv + "item_compare_on.bmp", InventoryScales(true));
     files.emplace(inv + "item_compare_off.bmp", InventoryScales(false));
-    files.emplace(inv + "icon_num.bmp", InventoryPlain(14, 14, 0x70A060, 0x406030));
+    // Left of the used/capacity counter, which starts 12 pixels further on.
+    files.emplace(inv + "icon_num.bmp", InventoryPlain(11, 13, 0x70A060, 0x406030));
     files.emplace(inv + "bt_close.bmp", EncodeBmp24(10, 10, [](int x, int y) -> uint32_t {
                       return x == y || x == 9 - y ? 0xFFFFFF : 0x604030;
                   }));

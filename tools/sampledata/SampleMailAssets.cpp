@@ -42,7 +42,7 @@ std::vector<uint8_t> MailEnvelope(uint32_t face, int kind) {
 
 void MailStateButton(std::map<std::string, std::vector<uint8_t>>& files, const std::string& stem, int w, int h,
                  uint32_t face) {
-    const uint32_t faces[3] = {face, face + 0x101010, face - 0x202020};
+    const uint32_t faces[3] = {face, ShiftRgb(face, 0x10), ShiftRgb(face, -0x20)};
     const char* suffixes[3] = {"_out.bmp", "_over.bmp", "_press.bmp"};
     for (int i = 0; i < 3; ++i) files[kMailUi + stem + suffixes[i]] = MailBox(w, h, faces[i], 0x3A2A1A);
 }

@@ -78,21 +78,21 @@ void AddGuidePictures(std::map<std::string, std::vector<uint8_t>>& files) {
                       if (x >= 12 && x < 922 && y >= 300 && y < 490) return 0xF4EEE4;
                       return 0xE0D8C8;
                   }));
-    const uint32_t lit = 0xF0C040;
-    auto block = [lit](int w, int h) {
-        return EncodeBmp24(w, h, [w, h, lit](int x, int y) -> uint32_t {
+    constexpr uint32_t lit = 0xF0C040;
+    auto block = [](int w, int h) {
+        return EncodeBmp24(w, h, [w, h](int x, int y) -> uint32_t {
             return (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? 0xA07010 : lit;
         });
     };
     files.emplace(folder + "bt_keyboard.bmp", block(36, 36));
     files.emplace(folder + "bt_enter2.bmp", block(36, 75));
-    files.emplace(folder + "bt_left.bmp", EncodeBmp24(6, 36, [lit](int x, int y) -> uint32_t {
+    files.emplace(folder + "bt_left.bmp", EncodeBmp24(6, 36, [](int x, int y) -> uint32_t {
                       return (x == 0 || y == 0 || y == 35) ? 0xA07010 : lit;
                   }));
-    files.emplace(folder + "bt_mid.bmp", EncodeBmp24(6, 36, [lit](int, int y) -> uint32_t {
+    files.emplace(folder + "bt_mid.bmp", EncodeBmp24(6, 36, [](int, int y) -> uint32_t {
                       return (y == 0 || y == 35) ? 0xA07010 : lit;
                   }));
-    files.emplace(folder + "bt_right.bmp", EncodeBmp24(6, 36, [lit](int x, int y) -> uint32_t {
+    files.emplace(folder + "bt_right.bmp", EncodeBmp24(6, 36, [](int x, int y) -> uint32_t {
                       return (x == 5 || y == 0 || y == 35) ? 0xA07010 : lit;
                   }));
     std::map<std::string, std::vector<uint8_t>> made;

@@ -36,7 +36,7 @@ std::vector<uint8_t> MenuButton(int w, int h, const std::string& label, uint32_t
     return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return 0x2C2824;
         if (MenuLabelPixel(label, w, h, x, y)) return 0xF8F4EC;
-        return y < h / 3 ? body + 0x101010 : body;
+        return y < h / 3 ? ShiftRgb(body, 0x10) : body;
     });
 }
 
@@ -115,7 +115,7 @@ void AddSampleCommonButtons(SharedPictureFiles& files) {
         uint32_t face;
     } buttons[] = {
         {"btn_ok", "OK", 42, 0x3C6A8C},     {"btn_cancel", "BACK", 42, 0x6A5A5A}, {"btn_next", "NEXT", 42, 0x5A6A7A},
-        {"btn_find", "FIND", 56, 0x3C7A5A}, {"btn_exchange", "TRADE", 56, 0x3C7A5A},
+        {"btn_find", "FIND", 42, 0x3C7A5A}, {"btn_exchange", "TRADE", 56, 0x3C7A5A},
     };
     for (const auto& b : buttons) AddMenuButton(files, b.stem, plain, b.width, 20, b.label, b.face);
     // Greyed: pressed shade of grey, so all three "states" agree.

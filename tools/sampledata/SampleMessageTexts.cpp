@@ -72,7 +72,7 @@ std::map<int, std::string> BuiltInNumberTexts() {
         {1770, "The level takes digits only."}, {1775, "  Chat line on and off"},
         {1776, "No room for another tab."}, {1777, " window"}, {1778, "Sale"},
         // The store search.
-        {1780, "Store search"}, {1781, "Stall name"}, {1782, "Amount"}, {1783, "Price"},
+        {1780, "Store search"}, {1781, "Stall name"}, {1782, "Qty"}, {1783, "Price"},
         {1784, "Too many results. Type a narrower search."}, {1785, "Open this stall?"},
         {1788, "Part of the name"}, {1797, "No sale or purchase is listed."},
         {1798, "No more searches can be made."}, {1799, "No item has that name."},
@@ -94,7 +94,7 @@ std::map<int, std::string> BuiltInNumberTexts() {
         {2322, "$$"}, {2323, "$$lv"}, {2324, "~"}, {2325, "$$all"},
         {2348, "Your play time ends at %1.2d-%1.2d-%1.2d %1.2d:%1.2d:%1.2d under the play-time rule."},
         {2349, "Your account has a chosen play limit; %1.2d hours %1.2d minutes are left."},
-        {2361, "To the clan"}, {2440, "Monsters(Tab)"}, {2449, "Very many"}, {2450, "Many"},
+        {2361, "To the clan"}, {2440, "Monsters"}, {2449, "Very many"}, {2450, "Many"},
         {2451, "Some"}, {2452, "Few"}, {2453, "Very few"},
         {2532, "That character cannot be invited."}, {2533, "That character cannot be invited to a guild."},
         {2601, "Type a level from 1 to %d."}, {2730, "Close the mail you are writing first."},

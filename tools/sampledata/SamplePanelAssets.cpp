@@ -54,7 +54,7 @@ void AddSamplePanelWindows(std::map<std::string, std::vector<uint8_t>>& files) {
     });
     files[kPanelUi + "titlebar_fix.bmp"] = EncodeBmp24(280, 17, [](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == 279) return kPanelRim;
-        return y < 9 ? kPanelBand + 0x101010 : kPanelBand;
+        return y < 9 ? ShiftRgb(kPanelBand, 0x10) : kPanelBand;
     });
     // The status body: three columns with a line under every row, and the
     // six stats' names at twice the glyphs' size before their values.

@@ -94,7 +94,7 @@ void AddSamplePartyAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     for (int i = 0; i < 10; ++i) {
         const std::string stem = basic + "mesbtn_0" + std::to_string(i + 1);
         files[stem + ".bmp"] = PartyLabelledPlate(24, 20, faces[i], 0x303030, labels[i]);
-        files[stem + "_a.bmp"] = PartyLabelledPlate(24, 20, faces[i] + 0x101010, 0x303030, labels[i]);
+        files[stem + "_a.bmp"] = PartyLabelledPlate(24, 20, ShiftRgb(faces[i], 0x10), 0x303030, labels[i]);
         files[stem + "_b.bmp"] = PartyLabelledPlate(24, 20, faces[i] - 0x101010, 0x303030, labels[i]);
         files[stem + "_disable.bmp"] = PartyLabelledPlate(24, 20, 0xA0A0A0, 0x707070, labels[i]);
     }

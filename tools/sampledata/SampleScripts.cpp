@@ -92,6 +92,12 @@ std::map<std::string, std::string> BuildSampleScripts() {
   { AddItemIdentifiedDesc, 4133, "Set it into a blade: use it, then choose the blade." },
   { AddItem, 9107, "Egg", "_duskmote_pebble", "Speckled Egg", "_duskmote_pebble", 0, 0 },
   { AddItem, 7113, "Herb", "_glimmerroot_draught", "Marsh Herb", "_glimmerroot_draught", 0, 0 },
+  { AddItem, 11742, "Draught", "_glimmerroot_draught", "Mossward Draught", "_glimmerroot_draught", 0, 0 },
+  { AddItemIdentifiedDesc, 11742, "A bitter draught the keeper keeps for travellers." },
+  { AddItem, 501, "Reeds", "_duskmote_pebble", "Bundle of Marsh Reeds", "_duskmote_pebble", 0, 0 },
+  { AddItem, 512, "Pear", "_dewberry_tonic", "Windfall Pear", "_dewberry_tonic", 0, 0 },
+  { AddItemIdentifiedDesc, 512, "The item comparison shows it when it has no other item." },
+  { AddItemIdentifiedDesc, 501, "Reeds cut where the marsh meets the meadow." },
 )" + SampleStylingAccessoryItemRows() + SampleRoulettePrizeItemRows());
     files["System/mapInfo_true.lub"] = Feature(R"(  { AddMapDisplayName, "sample", "Practice Meadow", false },
 )");

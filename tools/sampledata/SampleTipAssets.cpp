@@ -66,6 +66,39 @@ std::vector<uint8_t> FerryPicture() {
     });
 }
 
+// The lantern tip's picture: a lantern with its flame against the night.
+std::vector<uint8_t> LanternPicture() {
+    return EncodeBmp24(200, 150, [](int x, int y) -> uint32_t {
+        const int dx = x - 100, dy = y - 80;
+        if (dx * dx + (dy + 10) * (dy + 10) < 90) return 0xF8C040;
+        if (std::abs(dx) <= 24 && dy >= -30 && dy <= 40 && (std::abs(dx) >= 21 || dy <= -27 || dy >= 37)) return 0x5A4A3A;
+        if (std::abs(dx) < 21 && dy > -27 && dy < 37) return 0xE8D8A0;
+        if (std::abs(dx) <= 2 && dy < -30 && dy > -50) return 0x5A4A3A;
+        return (x * 7 + y * 13) % 97 == 0 ? 0xF0F0F0 : 0x1C2440;
+    });
+}
+
+// The market tip's picture: striped awnings over stalls on a square.
+std::vector<uint8_t> MarketPicture() {
+    return EncodeBmp24(200, 150, [](int x, int y) -> uint32_t {
+        const int stall = x / 50;
+        if (y >= 40 && y < 60 && x % 50 >= 5) return (x / 8) % 2 ? 0xC83C3C : 0xF0ECE0;
+        if (y >= 60 && y < 110 && x % 50 >= 8 && x % 50 < 42) return stall % 2 ? 0x8C643C : 0x7A5430;
+        if (y >= 110) return (x + y) % 16 < 8 ? 0xB4A68C : 0xA89A80;
+        return 0xB8D8F0;
+    });
+}
+
+// The harbour tip's picture: a quay with mooring posts over the water.
+std::vector<uint8_t> HarbourPicture() {
+    return EncodeBmp24(200, 150, [](int x, int y) -> uint32_t {
+        if (y >= 90 && y < 104) return 0x8C8478;
+        if (y >= 70 && y < 90 && x % 40 >= 18 && x % 40 < 24) return 0x5A4A3A;
+        if (y >= 104) return (x + y) % 12 < 6 ? 0x3C78B4 : 0x4A88C4;
+        return 0xB8D8F0;
+    });
+}
+
 }  // namespace
 
 void AddSampleTipAssets(std::map<std::string, std::vector<uint8_t>>& files) {
@@ -99,6 +132,9 @@ void AddSampleTipAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[kTipUi + "checkBox_check.bmp"] = CheckBox(true);
     files[kTipUi + "checkBox.bmp"] = CheckBox(false);
     files[kTipUi + "sample/ferry.bmp"] = FerryPicture();
+    files[kTipUi + "sample/lantern.bmp"] = LanternPicture();
+    files[kTipUi + "sample/market.bmp"] = MarketPicture();
+    files[kTipUi + "sample/harbour.bmp"] = HarbourPicture();
     std::map<std::string, std::vector<uint8_t>> buttons;
     AddSampleLabelledButton(buttons, "tipbox/btn_searchbar", {"_normal", "_over", "_press"}, 28, 17, "GO", 0x3C5A8C);
     AddSampleLabelledButton(buttons, "tipbox/btn_close", {"_normal", "_over", "_press"}, 60, 20, "", 0x8C8478);
@@ -106,7 +142,7 @@ void AddSampleTipAssets(std::map<std::string, std::vector<uint8_t>>& files) {
 }
 
 std::string SampleTipScript() {
-    // The image path of the first tip is in the game's code page: "유저인터페이스\tipbox\sample\ferry".
+    // The image paths are in the game's code page: "유저인터페이스\tipbox\sample\ferry" and the like.
     return "-- Tips of the tip box: AddTip(id, title#search words, listed, image),\n"
            "-- AddImgcoord(id, cell 1-9, scale %), AddPage(id, text), AddPageEx(id, kind, blink, x1, y1, x2, y2, value).\n"
            "function main()\n"
@@ -119,12 +155,15 @@ std::string SampleTipScript() {
            "  AddPageEx(1, 1, 0, 30, 200, 180, 200, 3)\n"
            "  AddPageEx(1, 3, 1, 200, 60, 200, 60, 1)\n"
            "  AddPageEx(1, 6, 0, 50, 290, 190, 290, 7)\n"
-           "  AddTip(2, 'Lantern oil#light lamp night', 1, '')\n"
+           "  AddTip(2, 'Lantern oil#light lamp night', 1, '\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA"
+           "\\\\tipbox\\\\sample\\\\lantern')\n"
            "  AddPage(2, 'A lantern burns for one night on a flask of oil.')\n"
            "  AddPage(2, 'Oil sellers stand by the town gate at dusk.')\n"
-           "  AddTip(3, 'Mossgate market days#shop trade', 1, '')\n"
+           "  AddTip(3, 'Mossgate market days#shop trade', 1, '\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA"
+           "\\\\tipbox\\\\sample\\\\market')\n"
            "  AddPage(3, 'The market opens on the first day of each week.\\\\nBring florins, not goods.')\n"
-           "  AddTip(1001, 'Harbour tolls#boat', 1, '')\n"
+           "  AddTip(1001, 'Harbour tolls#boat', 1, '\xC0\xAF\xC0\xFA\xC0\xCE\xC5\xCD\xC6\xE4\xC0\xCC\xBD\xBA"
+           "\\\\tipbox\\\\sample\\\\harbour')\n"
            "  AddPage(1001, 'The harbour master keeps a list of the tolls.')\n"
            "  return true, 'good'\n"
            "end\n";

@@ -40,7 +40,7 @@ std::vector<uint8_t> Plate(int w, int h, uint32_t face, Mark mark) {
     return EncodeBmp24(w, h, [=](int x, int y) -> uint32_t {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return kGapEdge;
         if (mark(x, y)) return kGapInk;
-        return y < h / 3 ? face + 0x0C0C0C : face;
+        return y < h / 3 ? ShiftRgb(face, 0x0C) : face;
     });
 }
 
@@ -138,7 +138,8 @@ void AddFrameChrome(std::map<std::string, std::vector<uint8_t>>& files) {
     ButtonPair(files, basic + "sys_base", 11, 11, Cross, {"_off.bmp", "_on.bmp"});
     ButtonPair(files, basic + "sys_mini", 11, 11, MinusMark, {"_off.bmp", "_on.bmp"});
     ButtonPair(files, basic + "big_sys_close", 20, 20, Cross, {"_off.bmp", "_on.bmp"});
-    ButtonPair(files, basic + "world_close", 20, 20, Cross, {"_off.bmp", "_on.bmp"});
+    // The world map stands its close button 18 from its right edge: it fits there.
+    ButtonPair(files, basic + "world_close", 18, 18, Cross, {"_off.bmp", "_on.bmp"});
     files[basic + "btn_comparison_resize.bmp"] = Plate(16, 16, 0xD4DAE4, [](int x, int y) { return x + y == 14 || x + y == 10; });
     files[basic + "collection_comparison_bg.bmp"] = Plain(280, 100, 0xF4F4F2);
 }
@@ -208,7 +209,7 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         files[basic + "combo_btn" + abc[i]] = Plate(16, 16, faces[i], [](int x, int y) { return DownArrow(x, y, 16, 16); });
     const char* drop[] = {"out", "over", "press"};
     for (int i = 0; i < 3; ++i)
-        files[kGapUi + "uiadventureragency/btn_dropdown_" + drop[i] + ".bmp"] =
+        files[kGapUi + "UIadventurerAgency/btn_dropdown_" + drop[i] + ".bmp"] =
             Plate(16, 16, faces[i], [](int x, int y) { return DownArrow(x, y, 16, 16); });
     const char* search[] = {"_a.bmp", "_b.bmp", "_c.bmp"};
     for (int i = 0; i < 3; ++i)
@@ -233,8 +234,9 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         return kGapKey;
     });
     files[kGapUi + "item/zero skill.bmp"] = Plate(24, 24, 0xB0B0B8, [](int x, int y) { return Cross(x, y, 24, 24); });
-    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(120, 120, 0xE8E8EC, [](int x, int y) {
-        return SampleLabelPixel("PET", 120, 120, x, y);
+    // The pet window draws it at (5, 21), left of its labels at x 100.
+    files["data/texture/userinterface/illust/pet_noimage.bmp"] = Plate(80, 100, 0xE8E8EC, [](int x, int y) {
+        return SampleLabelPixel("PET", 80, 100, x, y);
     });
     // The blade's icon.
     files[kGapUi + "item/_mirel_blade.bmp"] = EncodeBmp24(24, 24, [](int x, int y) -> uint32_t {
@@ -243,47 +245,6 @@ void AddControlsAndWindows(std::map<std::string, std::vector<uint8_t>>& files) {
         if ((x - y == 8 || x - y == 9) && x >= 3 && x <= 10) return 0x6A4A2A;
         return kGapKey;
     });
-    // The adventurer agency's buttons and backdrops.
-    const std::string agency = kGapUi + "uiadventureragency/";
-    for (const char* job : {"def", "heal", "atk", "buf"}) {
-        const std::string label = std::string(job) == "def" ? "DEF" : std::string(job) == "heal" ? "HEL"
-                                  : std::string(job) == "atk" ? "ATK" : "BUF";
-        files[agency + "btn_job_" + job + "_on.bmp"] =
-            Plate(30, 20, 0x9CC8F0, [label](int x, int y) { return SampleLabelPixel(label, 30, 20, x, y); });
-        files[agency + "btn_job_" + job + "_off.bmp"] =
-            Plate(30, 20, 0xC8C8CC, [label](int x, int y) { return SampleLabelPixel(label, 30, 20, x, y); });
-    }
-    for (const auto& [stem, label, w] :
-         {std::tuple{"btn_search", "FIND", 48}, {"btn_initialize", "RESET", 56}, {"btn_refresh", "NEW", 40},
-          {"btn_list", "LIST", 48}, {"btn_recruit", "RECRUIT", 72}}) {
-        const std::string name = stem;
-        const std::string text = label;
-        const int width = w;
-        const bool recruit = name == "btn_recruit";
-        const struct {
-            const char* suffix;
-            uint32_t face;
-        } states[] = {{recruit ? "_on" : "", 0xC8D0DC}, {recruit ? "" : "_over", 0xE4ECF6},
-                      {"_press", 0xA8B4C4}, {"_disable", 0xD8D8D8}};
-        for (const auto& state : states)
-            files[agency + name + state.suffix + ".bmp"] =
-                Plate(width, 20, state.face, [text, width](int x, int y) { return SampleLabelPixel(text, width, 20, x, y); });
-    }
-    for (const auto& [stem, up] : {std::pair{"btn_list_left", true}, {"btn_list_right", false}}) {
-        const std::string name = stem;
-        const bool left = up;
-        auto arrow = [left](int x, int y) {
-            const int col = left ? x - 4 : 11 - x;
-            return col >= 0 && col <= 4 && std::abs(y - 8) <= col;
-        };
-        files[agency + name + ".bmp"] = Plate(16, 17, 0xC8D0DC, arrow);
-        files[agency + name + "_disable.bmp"] = Plate(16, 17, 0xD8D8D8, arrow);
-    }
-    files[agency + "btn_block_on.bmp"] = Plate(16, 16, 0xE0A0A0, [](int x, int y) { return Cross(x, y, 16, 16); });
-    files[agency + "btn_block_off.bmp"] = Plate(16, 16, 0xD8D8D8, [](int x, int y) { return Cross(x, y, 16, 16); });
-    files[agency + "bg_agency_register.bmp"] = Plain(300, 200, 0xF2F4F8);
-    files[agency + "bg_agencylist.bmp"] = Plain(400, 300, 0xF2F4F8);
-    files[agency + "bg_agency_admit.bmp"] = Plain(280, 120, 0xF2F4F8);
     // The character slots of the character choice and the name balloon.
     const std::string select = kGapUi + "select_character_ver3/";
     const struct {

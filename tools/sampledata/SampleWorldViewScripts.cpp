@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tal::tools {
 
@@ -190,8 +191,36 @@ std::vector<uint8_t> DrawSampleWorldViewPicture() {
     });
 }
 
+namespace {
+
+// A map's small picture ("map\<name>.bmp", the world map's preview of it):
+// its ground, a path across it and, for a town or a hall, the roofs.
+std::vector<uint8_t> DrawSampleMapPreview(const SampleWorldViewMap& map, size_t index) {
+    constexpr int kSide = 128;
+    const bool built = map.field < 100 || std::string(map.name) == "valdris.rsw";
+    const uint32_t ground = map.field < 100 ? 0x6A5A48 : map.field == 102 ? 0x7C9CB4 : 0x78A458;
+    const float bend = 0.35f + 0.1f * static_cast<float>(index % 4);
+    return EncodeBmp24(kSide, kSide, [=](int x, int y) -> uint32_t {
+        if (x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1) return 0x3C342C;
+        const float path = std::sin(static_cast<float>(x) * 0.05f + bend) * 20.0f + kSide / 2;
+        if (std::abs(static_cast<float>(y) - path) < 4.0f) return 0xC8B48C;
+        if (built && (x / 24 + y / 24) % 3 == 0 && x % 24 > 4 && y % 24 > 4) return 0xA04C3C;
+        return ground;
+    });
+}
+
+}  // namespace
+
 void AddSampleWorldViewAssets(std::map<std::string, std::vector<uint8_t>>& files) {
     files[kWorldViewAssetUi + "worldview_interface/wv_ellowen.bmp"] = DrawSampleWorldViewPicture();
+    // Every map of the world view has its picture; the practice maps' are the
+    // mini map's own (SampleMiniMapAssets).
+    for (size_t i = 0; i < kSampleWorldViewMaps.size(); ++i) {
+        const SampleWorldViewMap& map = kSampleWorldViewMaps[i];
+        const std::string stem = std::string(map.name).substr(0, std::string(map.name).rfind('.'));
+        if (stem == "sample" || stem == "sample_vale") continue;
+        files[kWorldViewAssetUi + "map/" + stem + ".bmp"] = DrawSampleMapPreview(map, i);
+    }
     // The map information table: a world-view map it does not hold is left out.
     std::string names;
     for (const SampleWorldViewMap& map : kSampleWorldViewMaps)

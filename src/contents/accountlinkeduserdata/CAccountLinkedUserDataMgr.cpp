@@ -213,7 +213,7 @@ void CAccountLinkedUserDataMgr::WriteEmotionHotkeys(Json::Value& data) {
 void CAccountLinkedUserDataMgr::WriteUserHotkeys(Json::Value& data) {
     CUserHotkeyMgr* keys = CUserHotkeyMgr::GetInstance();
     if (!keys) return;
-    keys->CollectUserHotKeys();
+    keys->LoadBindings();
     Json::Value tabs(Json::objectValue);
     for (const char* name : kHotkeyTabNames) tabs[name] = Json::Value(Json::arrayValue);
     for (const CUserHotkeyMgr::Binding& b : keys->Bindings()) {
@@ -235,7 +235,7 @@ std::string CAccountLinkedUserDataMgr::BuildSaveDocument() {
     Json::Value data;
     if (CWhisperBlockMgr::Get().GetChangeCount() > 0) WriteWhisperBlockList(data);
     if (GetGameState().EmotionHotkeysChanged()) WriteEmotionHotkeys(data);
-    if (CUserHotkeyMgr* keys = CUserHotkeyMgr::GetInstance(); keys && keys->HasChanges()) WriteUserHotkeys(data);
+    if (CUserHotkeyMgr* keys = CUserHotkeyMgr::GetInstance(); keys && keys->HasUserHotKeys()) WriteUserHotkeys(data);
     if (data.isNull()) return {};
     Json::Value document(Json::objectValue);
     document["data"] = data;

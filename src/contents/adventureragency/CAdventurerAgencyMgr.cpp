@@ -105,12 +105,10 @@ void CAdventurerAgencyMgr::RequestMyParty() {
 
 void CAdventurerAgencyMgr::RequestStopRecruiting() {
     if (!recruiting) return;
-    PostStop(tal::web::CurrentWebIdentity().accountId);
+    RequestStopRecruitingOf(tal::web::CurrentWebIdentity().accountId);
 }
 
-void CAdventurerAgencyMgr::RequestStopRecruitingOf(uint32_t masterAid) { PostStop(masterAid); }
-
-void CAdventurerAgencyMgr::PostStop(uint32_t masterAid) {
+void CAdventurerAgencyMgr::RequestStopRecruitingOf(uint32_t masterAid) {
     stopTargetAid = masterAid;
     auto* works = InstanceCAsyncWorkMgr();
     if (!works) return;

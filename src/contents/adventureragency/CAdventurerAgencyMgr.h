@@ -55,7 +55,6 @@ public:
 
 private:
     CAdventurerAgencyMgr() = default;
-    void PostStop(uint32_t masterAid);
     std::string urlBaseOverride_;
     static CAdventurerAgencyMgr* instance_;
 };

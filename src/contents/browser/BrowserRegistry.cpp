@@ -172,7 +172,7 @@ void ToggleAddressBar() {
         browser->ShowAddressBar(!browser->IsAddressBarShown());
 }
 
-CWebBrowser* OpenSnsBrowser() {
+CWebBrowser* OpenAuthBrowser() {
     BrowserHost& host = GetBrowserHost();
     const BrowserSize size = SnsBrowserSize(host.ScreenWidth(), host.ScreenHeight());
     BrowserRegistry& registry = GetBrowserRegistry();

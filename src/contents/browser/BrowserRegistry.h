@@ -76,8 +76,8 @@ BrowserSize NewWindowSize(int screenWidth, int screenHeight);
 bool RunWebCommand(const std::string& address);
 // "/show_addressbar": the current browser's bar on or off.
 void ToggleAddressBar();
-// The SNS window's browser: the popup in full screen, else the main
+// The SNS window's sign-in browser: the popup in full screen, else the main
 // window's child browser (reused).
-CWebBrowser* OpenSnsBrowser();
+CWebBrowser* OpenAuthBrowser();
 
 }  // namespace tal::browser

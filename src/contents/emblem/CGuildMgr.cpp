@@ -1,9 +1,8 @@
 #include "contents/emblem/CGuildMgr.h"
 
-#include "foundation/FolderUtils.h"
 #include "gamestate/CGameState.h"
+#include "gamestate/EmblemFolder.h"
 #include "network/CReplayMgr.h"
-#include "platform/Fs.h"
 #include "resource/CResMgr.h"
 #include "resource/EmblemRecords.h"
 
@@ -11,8 +10,6 @@
 
 namespace {
 
-// The cache folder as the resource manager's ".ebm" slot reads it.
-constexpr const char* kEmblemFolder = "_tmpEmblem\\";
 // A file-name part; the whole name stays far below the resource manager's
 // name limit.
 constexpr size_t kMaxWorldNameBytes = 64;
@@ -154,17 +151,9 @@ void CGuildMgr::WriteEmblemFile(const uint8_t* data, size_t length, int32_t guil
         return;
     }
     packed.resize(packedLength);
-    if (!tal::platform::IsDirectory(kEmblemFolder) && !MakeFolderPath(kEmblemFolder)) return;
-
     const std::string prefix = LowerAscii(SafeWorldName(WorldName())) + "_" +
                                std::to_string(static_cast<uint32_t>(guildId)) + "_";
-    for (const std::string& file : tal::platform::ListFolder(kEmblemFolder, prefix + "*.ebm")) {
-        if (!tal::IsEmblemFileOf(file, prefix)) continue;
-        const std::string path = kEmblemFolder + file;
-        tal::platform::MakeWritable(path);
-        tal::platform::RemoveFile(path);
-    }
-    tal::platform::WriteFileAtomically(tal::platform::ResolveGamePath(kEmblemFolder + name), packed);
+    if (!tal::emblem::GetFolder().Write(name, prefix, packed)) return;
     // A name that was missing is remembered as failed by the resource
     // manager; the new file must be seen now, not a quarter-minute later.
     CResMgr::GetInstance().PurgeExt("ebm");

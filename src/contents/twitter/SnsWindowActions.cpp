@@ -33,7 +33,7 @@ void OnConnectCheckClicked(bool nowChecked) {
     // The link page takes the web token in its address: never to a browser
     // outside the game (its command line and history are others' to read),
     // whose result page could not be seen anyway.
-    CWebBrowser* browser = tal::browser::OpenSnsBrowser();
+    CWebBrowser* browser = tal::browser::OpenAuthBrowser();
     if (browser && !browser->KeepsPagesInside()) {
         tal::SecureZero(address.data(), address.size());
         browser->Show(false);

@@ -7,6 +7,7 @@
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/StrEffectTables.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/OptionBits.h"
@@ -99,7 +100,7 @@ void CEZ2STREffect::LoadStrById(CEZ2STRParticle* target, int32_t id) {
         CallLuaFunction(GetMainLuaMgr(), "GetHatEfResName", "d>s", StrHatIndex(id), &file);
     } else {
         int32_t variant = 1;
-        if (id == 141 || id == 1163) variant = 1 + tal::EffectRand() % 3;
+        if (id == 141 || id == 1163) variant = 1 + tal::PrimRand() % 3;
         file = tal::StrFileOfId(id, variant, tal::GetGameStateHost().IsMinEffectOn());
     }
     if (!file.empty()) target->LoadStr(file.c_str());
@@ -187,7 +188,7 @@ void CEZ2STREffect::LaunchSound() {
         return;
     }
     const tal::StrLaunch launch = tal::StrLaunchOfId(effectId);
-    if (launch.oneIn <= 1 || tal::EffectRand() % launch.oneIn == 0)
+    if (launch.oneIn <= 1 || tal::PrimRand() % launch.oneIn == 0)
         for (const tal::StrCue& cue : launch.cues) AddSoundCue(cue.type, cue.name, cue.frame, cue.value);
     if (particle) particle->renderFlags = launch.renderFlags;
 }

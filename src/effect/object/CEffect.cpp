@@ -4,7 +4,6 @@
 #include "actor/CPc.h"
 #include "actor/CSkill.h"
 #include "effect/object/CEffectMgr.h"
-#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "gamestate/OptionBits.h"
@@ -31,8 +30,16 @@ float BaseDistanceToPlayer(const float position[3]) {
 
 }  // namespace
 
-CEffect::CEffect(int32_t id) : effectId(id) {}
-CEffect::~CEffect() = default;
+namespace {
+
+std::size_t g_liveEffects = 0;
+
+}  // namespace
+
+CEffect::CEffect(int32_t id) : effectId(id) { ++g_liveEffects; }
+CEffect::~CEffect() { --g_liveEffects; }
+
+std::size_t CEffect::LiveCount() { return g_liveEffects; }
 
 void CEffect::SetSubmitFunction(SubmitFunction) {}
 void CEffect::Init() {}
@@ -166,11 +173,3 @@ void GetPlayerPosition(float out[3]) {
     out[2] += half;
     out[1] = world->GetHeight(out[0], out[2]);
 }
-
-namespace tal {
-
-// The primitives' generator: one seed makes a whole frame repeatable.
-int EffectRand() { return PrimRand(); }
-void SeedEffectRand(uint32_t seed) { SeedPrimRand(seed); }
-
-}  // namespace tal

@@ -6,6 +6,7 @@
 // so callers send setters to whatever kind an id produced. Main thread only.
 #include "world/EffectSerial.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     static constexpr float kFarDistance = 130.0f;
 
     explicit CEffect(int32_t id);
+    // Effects made and not yet deleted.
+    static std::size_t LiveCount();
     CEffect(const CEffect&) = delete;
     CEffect& operator=(const CEffect&) = delete;
 
@@ -113,12 +116,3 @@ CGameObject* FindActor(int32_t id);
 // The player's position; (0, 0, 0) without a player object or outside the
 // game mode.
 void GetPlayerPosition(float out[3]);
-
-namespace tal {
-
-// The random source of the effect kinds (0..32767), seedable for tests and
-// golden frames.
-int EffectRand();
-void SeedEffectRand(uint32_t seed);
-
-}  // namespace tal

@@ -22,11 +22,16 @@ public:
     }
 
     CParticle* Allocate() override {
-        if (freeList_.empty()) return new (std::nothrow) T(0.0f, 0.0f, 0.0f, -1);
+        if (freeList_.empty()) {
+            T* made = new (std::nothrow) T(0.0f, 0.0f, 0.0f, -1);
+            if (made) ++out_;
+            return made;
+        }
         T* particle = freeList_.front();
         freeList_.pop_front();
         particle->inPool = 0;
         particle->Reset();
+        ++out_;
         return particle;
     }
 
@@ -38,12 +43,16 @@ public:
         if (!object) return;
         object->inPool = 1;
         freeList_.push_back(object);
+        if (out_ > 0) --out_;
     }
 
     std::size_t FreeCount() const override { return freeList_.size(); }
+    std::size_t LiveBytes() const override { return out_ * sizeof(T); }
+    std::size_t ObjectBytes() const override { return sizeof(T); }
 
 private:
     std::deque<T*> freeList_;
+    std::size_t out_ = 0;
 };
 
 bool CEffectMemoryMgr::CreateInstance() {
@@ -90,8 +99,17 @@ CEffectMemoryMgr::~CEffectMemoryMgr() {
 
 CParticle* CEffectMemoryMgr::Allocate(int32_t poolIndex) {
     if (poolIndex < 0 || static_cast<std::size_t>(poolIndex) >= pools.size()) return nullptr;
-    return pools[static_cast<std::size_t>(poolIndex)]->Allocate();
+    IEffectMemoryPool* pool = pools[static_cast<std::size_t>(poolIndex)];
+    if (LiveBytes() + pool->ObjectBytes() > kMaxLiveBytes) return nullptr;
+    return pool->Allocate();
 }
+
+std::size_t CEffectMemoryMgr::LiveBytes() const {
+    std::size_t bytes = 0;
+    for (const IEffectMemoryPool* pool : pools) bytes += pool->LiveBytes();
+    return bytes;
+}
+
 
 void CEffectMemoryMgr::Free(int32_t poolIndex, CParticle* particle) {
     if (poolIndex < 0 || static_cast<std::size_t>(poolIndex) >= pools.size()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The particle pools: one first-freed, first-reused free list per particle
-// class, so that no particle is deleted while the game runs. Main thread only.
+// class, so that no particle is deleted while a map is played, and a budget
+// of the bytes in use across them. Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,10 @@ public:
     // the pool's class.
     virtual void Free(CParticle* particle) = 0;
     virtual std::size_t FreeCount() const = 0;
+    // Handed out and not given back, in bytes (a pool that does not count: 0).
+    virtual std::size_t LiveBytes() const { return 0; }
+    // The bytes one more particle takes.
+    virtual std::size_t ObjectBytes() const { return 0; }
 };
 
 class CEffectMemoryMgr {
@@ -34,10 +39,18 @@ public:
 
     virtual ~CEffectMemoryMgr();
 
+    // Particles of all pools in use at once, in bytes, at most: a few
+    // kilobytes of effect packets could otherwise ask for hundreds of
+    // thousands, and every pool keeps what it once handed out.
+    static constexpr std::size_t kMaxLiveBytes = std::size_t{24} << 20;
+
+    // Null also when the particle would take the pools past kMaxLiveBytes.
     CParticle* Allocate(int32_t poolIndex);
     void Free(int32_t poolIndex, CParticle* particle);
     // Objects waiting in a pool's free list.
     std::size_t FreeCount(int32_t poolIndex) const;
+    // Particles handed out and not given back, of every pool, in bytes.
+    std::size_t LiveBytes() const;
 
     bool ok = false;
     std::vector<IEffectMemoryPool*> pools;

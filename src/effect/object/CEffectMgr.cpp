@@ -55,8 +55,6 @@ CEffectMgr::CEffectMgr() { isReady = RegisterEffectKinds() ? 1 : 0; }
 
 CEffectMgr::~CEffectMgr() { ReleaseAll(); }
 
-bool CEffectMgr::Init() { return RegisterEffectKinds(); }
-
 bool CEffectMgr::RegisterAllocator(int32_t effectId, CAllocator* allocator) {
     if (!allocator) return false;
     return registry.emplace(effectId, allocator).second;
@@ -77,6 +75,8 @@ CEffect* CEffectMgr::LaunchEffect(int32_t ownerId, int32_t effectId, float x, fl
     if (ownerId != 0)
         if (CEffect* existing = FindOwnerEffect(ownerId, effectId))
             if (existing->reuseExisting || reuse) return existing;
+    if (CEffect::LiveCount() >= kMaxLiveEffects) return nullptr;
+    if (ownerId != 0) EndOldestBeyondRepeats(ownerId, effectId);
 
     CEffect* effect = CreateEffect(effectId);
     if (!effect) return nullptr;
@@ -95,6 +95,18 @@ CEffect* CEffectMgr::LaunchEffect(int32_t ownerId, int32_t effectId, float x, fl
     CallLuaFunction(GetMainLuaMgr(), "IsForceRenderEffect", "d>b", effectId, &forceRender);
     effect->forceRender = forceRender ? 1 : 0;
     return effect;
+}
+
+void CEffectMgr::EndOldestBeyondRepeats(int32_t ownerId, int32_t effectId) {
+    auto entry = ownerEffects.find(ownerId);
+    if (entry == ownerEffects.end()) return;
+    CEffect* oldest = nullptr;
+    size_t running = 0;
+    for (CEffect* effect : entry->second) {
+        if (!effect || effect->effectId != effectId || IsQueued(effect)) continue;
+        if (running++ == 0) oldest = effect;
+    }
+    if (running >= tal::kMaxSameIdLaunches) QueueDelete(oldest, true);
 }
 
 bool CEffectMgr::IsRegistered(int32_t effectId) const { return registry.count(effectId) != 0; }
@@ -134,8 +146,6 @@ CEffect* CEffectMgr::StopOwnerEffect(int32_t ownerId, int32_t effectId) {
     if (CEffect* effect = FindOwnerEffect(ownerId, effectId)) QueueDelete(effect, true);
     return nullptr;
 }
-
-CEffect* CEffectMgr::EndOwnerEffect(int32_t ownerId, int32_t effectId) { return StopOwnerEffect(ownerId, effectId); }
 
 void CEffectMgr::DeleteEffect(CEffect* effect, bool removeFromOwner) { QueueDelete(effect, removeFromOwner); }
 

@@ -4,6 +4,7 @@
 // drawing and deletion at safe points (effects that end during a frame are
 // destroyed after the frame was drawn, since its primitives may point into
 // them). Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -18,6 +19,10 @@ class CGameActor;
 class CEffectMgr {
 public:
     static constexpr int32_t kMaxEffectId = 60000;
+    // Effects alive at once, at most: a few kilobytes of packets could
+    // otherwise start them without end. An effect without its particles
+    // (which the pools bound) is small; a crowd's auras take a few thousand.
+    static constexpr std::size_t kMaxLiveEffects = 16384;
 
     // False when the manager exists already or a registration failed.
     static bool CreateInstance();
@@ -31,7 +36,7 @@ public:
     CEffectMgr(const CEffectMgr&) = delete;
     CEffectMgr& operator=(const CEffectMgr&) = delete;
 
-    bool Init();
+    // Init does only this, and the constructor does it already.
     bool RegisterEffectKinds();
     // False, and no change, when the id has a factory already (the allocator
     // then stays the caller's).
@@ -51,9 +56,8 @@ public:
     void LoadEffectToolInfo(int32_t which);
 
     // ---- Stopping and deleting ---------------------------------------------------
-    // Always null.
+    // Always null. Also known as EndOwnerEffect.
     CEffect* StopOwnerEffect(int32_t ownerId, int32_t effectId);
-    CEffect* EndOwnerEffect(int32_t ownerId, int32_t effectId);
     // Both always take the effect out of its owner's list (inside a pass
     // the node is emptied and dropped when the pass ends); the flag is kept
     // for the callers' sake.
@@ -87,6 +91,9 @@ public:
 private:
     // Out of its owner's list; a pass in progress only empties the node.
     void UnlinkFromOwner(CEffect* effect);
+    // Ends the owner's oldest effect of the id once it runs
+    // tal::kMaxSameIdLaunches of it.
+    void EndOldestBeyondRepeats(int32_t ownerId, int32_t effectId);
     // Releases and deletes what is queued now, in queue order.
     void DestroyQueued();
     // After a pass: emptied nodes out, owners without effects out.

@@ -7,6 +7,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -267,7 +268,7 @@ void CAnimatedEmitterEffect::Init() {
 }
 
 void CAnimatedEmitterEffect::SpawnParticle(CParticle* particle) {
-    particle->fParam0 = static_cast<float>(tal::EffectRand() % 2);
+    particle->fParam0 = static_cast<float>(tal::PrimRand() % 2);
     CEmitterEffect::SpawnParticle(particle);
 }
 

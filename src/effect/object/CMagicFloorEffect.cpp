@@ -7,6 +7,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void CMagicFloorEffect::Init() {
     }
     for (int ring = 0; ring < 2; ++ring) {
         for (int layer = 0; layer < kCloudLayers; ++layer) {
-            const int start = tal::EffectRand() % 360;
+            const int start = tal::PrimRand() % 360;
             for (int j = 0; j < kCloudsPerLayer; ++j) {
                 CParticle* cloud = NewParticle(position[0], position[1], position[2], kFloorRenderFlags);
                 if (!cloud) continue;
@@ -72,7 +73,7 @@ void CMagicFloorEffect::Init() {
                 cloud->alpha = 200;
                 cloud->iParam2 = 30;
                 cloud->angle = static_cast<float>(start);
-                cloud->iParam1 = 80 + tal::EffectRand() % 21;  // tilt in degrees
+                cloud->iParam1 = 80 + tal::PrimRand() % 21;  // tilt in degrees
                 cloud->fParam0 = 1.0f;
                 cloud->SetColor(255, 100, 100);
                 // speed is the ring's height, size its radius.

@@ -6,6 +6,7 @@
 
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffect.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ float RandomRange(float a, float b) {
     const int64_t lo = EffectMathTenths(a);
     const int64_t hi = EffectMathTenths(b);
     const int64_t steps = (hi > lo ? hi - lo : lo - hi) + 1;
-    return static_cast<float>(static_cast<double>(lo + tal::EffectRand() % steps) * 0.1);
+    return static_cast<float>(static_cast<double>(lo + tal::PrimRand() % steps) * 0.1);
 }
 
 float GetVectorAngle(float x, float y) {

@@ -1,8 +1,9 @@
 #pragma once
+#include "effect/prim/PrimRandom.h"
 // Small numeric helpers shared by the effect kinds.
 
 // A random value between two bounds in steps of 0.1, drawn through
-// tal::EffectRand. a when a equals b; with a > b the value lies between a
+// tal::PrimRand. a when a equals b; with a > b the value lies between a
 // and a + (a - b), so a pair given the wrong way round widens upwards.
 // Bounds beyond +-1e8 are held there; a NaN bound counts as 0.
 float RandomRange(float a, float b);

@@ -1,6 +1,7 @@
 #include "effect/prim/CEffectPrim.h"
 
 #include "effect/prim/CTalEffectBase.h"
+#include "effect/prim/PrimBudget.h"
 #include "effect/prim/PrimKindTable.h"
 #include "foundation/Log.h"
 #include "foundation/Sanitizers.h"
@@ -28,8 +29,8 @@ constexpr int kLifeIllegalKind = 83;
 
 // Freed primitives kept for the next launches: a burst of effects reuses
 // them instead of fresh pages from the system, and at most this many
-// (about 22 MB of address space, mostly untouched face records) wait.
-constexpr size_t kLifePoolKeep = 256;
+// (about 5.6 MB of address space, mostly untouched face records) wait.
+constexpr size_t kLifePoolKeep = 64;
 
 // Never destroyed: a primitive deleted during the program's exit still finds it.
 std::vector<void*>& LifePoolBlocks() {
@@ -81,6 +82,7 @@ void PrimFaceStore::Prepare(size_t index) {
 }
 
 CEffectPrim::CEffectPrim() {
+    tal::prim::OnPrimMade(*this);
     matrix = kIdentityMatrix;
     rotation = kIdentityMatrix;
     for (PrimSegment& segment : segments) segment.matrix = kIdentityMatrix;
@@ -89,6 +91,7 @@ CEffectPrim::CEffectPrim() {
 CEffectPrim::~CEffectPrim() {
     if (owner) owner->SendMsg(this, CTalEffectBase::kMsgChildGone, 0, 0, 0);
     delete[] textures;
+    tal::prim::OnPrimGone(*this);
 }
 
 void* CEffectPrim::operator new(std::size_t size) {

@@ -274,6 +274,8 @@ public:
     float segParams[12] = {};
     // Screen-aligned quads (depth mode 3) rise by this factor of their lift.
     float liftFactor = 1.0f;
+    // Ended by the world's primitive budget; deleted once the world lets it go.
+    bool endedByBudget = false;
     RingBand bands[4];
     PrimSegment segments[kSegmentCount];
     PrimFaceStore faces;

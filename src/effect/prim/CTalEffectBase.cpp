@@ -1,13 +1,17 @@
 #include "effect/prim/CTalEffectBase.h"
 
 #include "effect/prim/CEffectPrim.h"
+#include "effect/prim/PrimBudget.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
 #include <algorithm>
 #include <cstdint>
 
+CTalEffectBase::CTalEffectBase() { tal::prim::OnEffectMade(*this); }
+
 CTalEffectBase::~CTalEffectBase() {
+    tal::prim::OnEffectGone(*this);
     ChildList children;
     children.swap(children_);
     for (CEffectPrim* child : children) child->SendMsg(this, kMsgDetach);
@@ -16,12 +20,23 @@ CTalEffectBase::~CTalEffectBase() {
 CEffectPrim* CTalEffectBase::LaunchEffectPrim(int kind, float dx, float dy, float dz) {
     // Without a world nothing would step or delete it.
     CWorld* world = tal::CurrentWorld();
-    if (!world) return nullptr;
+    if (!world || !tal::prim::MakeRoomFor(*this)) return nullptr;
     auto* prim = new CEffectPrim;
     prim->Init(this, kind, dx, dy, dz);
     children_.push_back(prim);
     world->AddObject(prim);
     return prim;
+}
+
+void CTalEffectBase::GiveUpOldestPrim() {
+    if (children_.empty()) return;
+    CEffectPrim* prim = children_.front();
+    // As the primitive's own end would tell it: the effect forgets every hold on it.
+    SendMsg(prim, kMsgChildGone, 0);
+    if (!children_.empty() && children_.front() == prim) children_.pop_front();
+    prim->owner = nullptr;
+    tal::prim::OnPrimEnded(*prim);
+    if (CWorld* world = tal::CurrentWorld()) world->RemoveObject(prim);
 }
 
 void CTalEffectBase::SetSecondActor(uint32_t id) {

@@ -8,6 +8,7 @@
 #include "actor/CRenderObject.h"
 #include "foundation/NodePoolAllocator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -25,13 +26,17 @@ public:
     static constexpr int64_t kTargetPointCode = 1058;
     static constexpr int32_t kTargetPointParameter = 20;
 
-    CTalEffectBase() = default;
+    CTalEffectBase();
     // Detaches every child primitive (message 24): they end at their next tick.
     ~CTalEffectBase() override;
 
     // A new primitive of the kind, offset by (dx, dy, dz), in the child list
-    // and the current world's object list; null without a world.
+    // and the current world's object list; null without a world and when the
+    // world's primitive budget has no room for this effect (PrimBudget.h).
     CEffectPrim* LaunchEffectPrim(int kind, float dx, float dy, float dz);
+    // For the world's primitive budget: the oldest child leaves the world
+    // now (or, while the world steps, once the step is over).
+    void GiveUpOldestPrim();
 
     // 25 with p1 0: the sender primitive leaves the child list. 14: p1 points
     // to the target point (3 floats). 44 with p1 0xFFFF, p2 1058: p3 points to
@@ -69,6 +74,10 @@ public:
     bool forceRender = false;
     // The actor the effect belongs to (0: none); the effect filter reads it.
     uint32_t masterGid = 0;
+    // The primitive budget's records: its place in its list and the change
+    // count at which it last refused this effect.
+    size_t budgetIndex = 0;
+    uint64_t budgetRefusedAt = 0;
 
 protected:
     // Empties the child list and hands its entries over in launch order, so

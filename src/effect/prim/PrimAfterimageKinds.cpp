@@ -11,6 +11,7 @@
 #include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "effect/prim/PrimSpriteTrailKinds.h"
 #include "resource/CActRes.h"
 #include "resource/CSprImage.h"
@@ -205,7 +206,7 @@ void TripleWander(float& angle, float& target) {
     const float gap = target - angle;
     if (std::fabs(gap) <= kTripleWanderStep) {
         angle = target;
-        target = static_cast<float>(tal::BandRand(360));
+        target = static_cast<float>(tal::PrimRandMod(360));
     } else {
         angle += gap > 0.0f ? kTripleWanderStep : -kTripleWanderStep;
     }

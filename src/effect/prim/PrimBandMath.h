@@ -20,9 +20,6 @@ inline void BandTick(int32_t& ticks) {
 // Whole degrees brought into 0..359 whatever the start value.
 inline int WrapDegrees(int degrees) { return (degrees % 360 + 360) % 360; }
 
-// A random draw % modulus, 0 for a modulus of 0 or below.
-inline int BandRand(int modulus) { return PrimRandMod(modulus); }
-
 // A wander pair (current, target) in whole degrees: current walks toward the
 // target by the up or down step, and a target it passes is drawn anew on the
 // far side, so the angle sways at random within 0..359.
@@ -30,11 +27,11 @@ inline void StepWanderPair(float& current, float& target, float up, float down) 
     if (target > current) {
         current += up;
         if (current > 359.0f) current = 359.0f;
-        if (target < current) target = static_cast<float>(BandRand(PrimToInt(current)));
+        if (target < current) target = static_cast<float>(PrimRandMod(PrimToInt(current)));
     } else {
         current -= down;
         if (!(current >= 0.0f)) current = 0.0f;
-        if (target >= current) target = static_cast<float>(359 - BandRand(PrimToInt(current)));
+        if (target >= current) target = static_cast<float>(359 - PrimRandMod(PrimToInt(current)));
     }
 }
 

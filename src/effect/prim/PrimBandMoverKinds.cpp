@@ -12,6 +12,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -31,8 +32,6 @@ bool MoverOn(const RingBand& band) { return band.enabled == 1; }
 void MoverFollowOwner(CEffectPrim& prim) {
     if (prim.owner) prim.SetPos(prim.OwnerPos());
 }
-
-float MoverSin(float degrees) { return GetSin(PrimToInt(degrees)); }
 
 // Alphas stay within 0..255 whatever the launcher set: a raised alpha past
 // 255 would wrap to a faint colour in the low byte.
@@ -157,8 +156,8 @@ bool ProcessDriftBands(CEffectPrim& prim) {
         if (band.ticks > band.startAngle) MoverAlphaDown(band, 5);
         tal::StepWanderPair(band.heights[0], band.heights[1], 1.0f, 1.0f);
         tal::StepWanderPair(band.heights[2], band.heights[3], 1.0f, 1.0f);
-        band.points[0].x += MoverSin(band.heights[0]) * 0.1f;
-        band.points[0].z += MoverSin(band.heights[2]) * 0.1f;
+        band.points[0].x += PrimSin(band.heights[0]) * 0.1f;
+        band.points[0].z += PrimSin(band.heights[2]) * 0.1f;
         band.heights[8] += 1.0f;
         if (band.heights[8] >= 360.0f) band.heights[8] -= 360.0f;
         MoverTurn(band.arc, 1);
@@ -328,8 +327,8 @@ bool ProcessRisingPuff(CEffectPrim& prim) {
         Vector3& p = band.points[2];
         p.y -= band.amplitude;
         prim.alpha = prim.alpha < 3.0f ? 0.0f : prim.alpha - 3.0f;
-        p.x += MoverSin(band.heights[0]) * 0.15f;
-        p.z += MoverSin(band.heights[2]) * 0.15f;
+        p.x += PrimSin(band.heights[0]) * 0.15f;
+        p.z += PrimSin(band.heights[2]) * 0.15f;
         prim.offset = p;
     }
     prim.SetPos(prim.offset);

@@ -4,11 +4,11 @@
 // the shared ring-band render step; kind 34 and kind 36 have their own.
 #include "effect/prim/PrimBandProfileKinds.h"
 
-#include "3dlib/TrigTables.h"
 #include "effect/prim/CEffectPrim.h"
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,9 +22,6 @@ constexpr int kProfileMinTiltedArc = 9;
 constexpr int kProfileMinRadialArc = 10;
 // A points[0].y of exactly this marks points[0] x and z as the ring's offset.
 constexpr float kProfileOffsetMark = 1234.5f;
-
-float ProfileSin(int64_t degrees) { return GetSin(static_cast<int>(degrees % 360)); }
-float ProfileCos(int64_t degrees) { return GetCos(static_cast<int>(degrees % 360)); }
 
 void ProfileFollowOwner(CEffectPrim& prim) {
     if (!prim.owner) return;
@@ -63,15 +60,15 @@ int64_t ProfilePhase(const RingBand& band, int b) {
 
 // A wall of height amplitude with a ripple of 30 percent of it, shaped over the profile.
 void ProfileRippleWall(RingBand& band, int64_t phase) {
-    const float ripple = band.amplitude * 0.3f * ProfileSin(phase);
-    for (int j = 0; j < kProfilePoints; ++j) band.heights[j] = band.amplitude + ProfileSin(9 * j) * ripple;
+    const float ripple = band.amplitude * 0.3f * PrimSin(phase);
+    for (int j = 0; j < kProfilePoints; ++j) band.heights[j] = band.amplitude + PrimSin(9 * j) * ripple;
 }
 
 // The wall shaped amplitude x sin(9 j), swelling by `share` with the phase.
 void ProfileShapedWall(RingBand& band, float share, int64_t phase) {
-    const float swell = share * ProfileSin(phase);
+    const float swell = share * PrimSin(phase);
     for (int j = 0; j < kProfilePoints; ++j) {
-        const float shaped = ProfileSin(9 * j) * band.amplitude;
+        const float shaped = PrimSin(9 * j) * band.amplitude;
         band.heights[j] = shaped + shaped * swell;
     }
 }
@@ -87,21 +84,21 @@ bool ProcessRingDome(CEffectPrim& prim) {
         if (ProfileNearEnd(prim, band, 40)) ProfileFadeAlpha(band, b == 3 ? 3 : 5);
         else if (band.ticks < 20) ProfileAddAlpha(band, b == 3 ? 8 : 10, b == 3 ? 100 : 180);
         for (int j = 0; j < kProfilePoints; ++j) {
-            const float cap = band.amplitude * ProfileSin(9 * j);
+            const float cap = band.amplitude * PrimSin(9 * j);
             float& h = band.heights[j];
             if (b < 3) {
                 if (band.reached[j] || band.ticks > 90) continue;
-                h = cap * ProfileSin(band.ticks);
+                h = cap * PrimSin(band.ticks);
                 if (h > cap) {
                     h = cap;
                     band.reached[j] = 1;
                 }
             } else if (band.reached[j]) {
-                h = cap * 0.55f + cap * 0.45f * ProfileSin(band.ticks);
+                h = cap * 0.55f + cap * 0.45f * PrimSin(band.ticks);
             } else if (band.ticks > 90) {
                 band.reached[j] = 1;
             } else {
-                h = cap * ProfileSin(band.ticks);
+                h = cap * PrimSin(band.ticks);
                 if (h > cap) band.reached[j] = 1;
             }
             if (h < 0.0f) h = 0.0f;
@@ -200,7 +197,7 @@ bool ProcessRingFlare(CEffectPrim& prim) {
         } else {
             ProfileAddAlpha(band, 10);
         }
-        const float h = ProfileSin(band.ticks) * band.amplitude;
+        const float h = PrimSin(band.ticks) * band.amplitude;
         std::fill(std::begin(band.heights), std::end(band.heights), h);
     }
     return true;
@@ -216,7 +213,7 @@ bool ProcessRingRise(CEffectPrim& prim) {
         if (band.ticks >= 800) band.amplitude = std::max(band.amplitude - 1.0f, 0.0f);
         float h = band.amplitude;
         if (band.ticks < 200) h = 0.0f;
-        else if (band.ticks <= 290) h = band.amplitude * ProfileSin(static_cast<int64_t>(band.ticks) - 200);
+        else if (band.ticks <= 290) h = band.amplitude * PrimSin(static_cast<int64_t>(band.ticks) - 200);
         if (!(h >= 0.0f)) h = 0.0f;
         std::fill(std::begin(band.heights), std::end(band.heights), h);
     }
@@ -230,7 +227,7 @@ bool ProcessRingWobble(CEffectPrim& prim) {
         if (!ProfileOn(band)) continue;
         ProfileTick(band);
         ProfileTurn(band.tag, 1);
-        band.size = 3.0f + ProfileSin(band.tag);
+        band.size = 3.0f + PrimSin(band.tag);
         ProfileTurn(band.startAngle, 3);
         ProfileShapedWall(band, 0.3f, ProfilePhase(band, b));
     }
@@ -256,14 +253,14 @@ void RenderTiltedRing(CEffectPrim& prim, const Matrix& view) {
         const int step = arc / 9;
         const Vector3 offset{static_cast<float>(static_cast<int8_t>(band.reached[0])), 0.0f,
                              static_cast<float>(static_cast<int8_t>(band.reached[1]))};
-        const float tiltCos = ProfileCos(band.tilt), tiltSin = ProfileSin(band.tilt);
+        const float tiltCos = PrimCos(band.tilt), tiltSin = PrimSin(band.tilt);
         for (int k = 0; k * step < arc; ++k) {
             const int i = std::min(k, kProfilePoints - 1);
             const int64_t a = (static_cast<int64_t>(k) * step + band.startAngle) % 360;
-            const Vector3 base{band.size * ProfileCos(a), 0.0f, band.size * ProfileSin(a)};
+            const Vector3 base{band.size * PrimCos(a), 0.0f, band.size * PrimSin(a)};
             const int d = ProfileWrap(kLeanBase[b] - a);
             const float h = band.heights[i];
-            const Vector3 top = base + Vector3(ProfileCos(d) * tiltCos * h, -tiltSin * h, ProfileSin(d) * tiltCos * h);
+            const Vector3 top = base + Vector3(PrimCos(d) * tiltCos * h, -tiltSin * h, PrimSin(d) * tiltCos * h);
             band.points[0] = base;
             band.points[1] = top;
             if (k >= 1)
@@ -285,15 +282,15 @@ void RenderRadialRing(CEffectPrim& prim, const Matrix& view) {
         Vector3 offset;
         if (band.points[0].y == kProfileOffsetMark) {
             const float x = band.points[0].x, z = band.points[0].z;
-            offset = {ProfileCos(turn) * x - ProfileSin(turn) * z, 0.0f, ProfileSin(turn) * x + ProfileCos(turn) * z};
+            offset = {PrimCos(turn) * x - PrimSin(turn) * z, 0.0f, PrimSin(turn) * x + PrimCos(turn) * z};
         }
-        const float tiltCos = ProfileCos(band.tilt), tiltSin = ProfileSin(band.tilt);
+        const float tiltCos = PrimCos(band.tilt), tiltSin = PrimSin(band.tilt);
         Vector3 prevBase, prevTop;
         for (int k = 0; k * step <= arc; ++k) {
             const int i = std::min(k, 10);
             const int64_t a = (arc == 360 && i == 10) ? band.startAngle
                                                       : (static_cast<int64_t>(k) * step + band.startAngle) % 360;
-            const float c = ProfileCos(a), s = ProfileSin(a);
+            const float c = PrimCos(a), s = PrimSin(a);
             const float h = band.heights[i], lean = tiltCos * h;
             const Vector3 base = Vector3(band.size * c, 0.0f, band.size * s) + offset;
             const Vector3 top = Vector3(band.size * c + lean * c, -tiltSin * h, band.size * s + lean * s) + offset;

@@ -10,6 +10,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
@@ -32,9 +33,6 @@ struct BandSpriteColour {
 constexpr BandSpriteColour kBandSpriteWhite = {255, 255, 255};
 
 bool BandSpriteOn(const RingBand& band) { return band.enabled == 1; }
-
-float BandSpriteSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float BandSpriteCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 void BandSpriteFollowOwner(CEffectPrim& prim) {
     if (prim.owner) prim.SetPos(prim.OwnerPos());
@@ -112,8 +110,8 @@ bool ProcessDriftSparks(CEffectPrim& prim) {
         tal::StepWanderPair(band.heights[2], band.heights[3], 3.0f, 2.0f);
         Vector3& p = band.points[2];
         if (p.y < 0.0f) {
-            p.x += BandSpriteSin(band.heights[0]) * 0.03f;
-            p.z += BandSpriteSin(band.heights[2]) * 0.03f;
+            p.x += PrimSin(band.heights[0]) * 0.03f;
+            p.z += PrimSin(band.heights[2]) * 0.03f;
         }
         p.y -= band.amplitude;
     }
@@ -154,8 +152,8 @@ void RenderFlashLayers(CEffectPrim& prim, const Matrix& view) {
                 const float* flash = &band.heights[4 * k];
                 const float angle = flash[3];
                 Vector3& point = band.points[kBandSpriteFlashPoint[k]];
-                point.x = BandSpriteCos(angle) * 4.0f;
-                point.z = BandSpriteSin(angle) * 4.0f;
+                point.x = PrimCos(angle) * 4.0f;
+                point.z = PrimSin(angle) * 4.0f;
                 BandSpriteQuad q = BandSpriteSquare(prim, band.size * kScales[layer], point);
                 for (Vector3& c : q.c) c.y -= band.heights[20];
                 const int texture = PrimToInt(flash[2]);
@@ -233,20 +231,20 @@ bool ProcessThreeMotes(CEffectPrim& prim) {
         const float e = band.amplitude;
         Vector3& rising = band.points[2];
         if (rising.y < 0.0f) {
-            rising.x += BandSpriteSin(h[0]) * e;
-            rising.z += BandSpriteSin(h[2]) * e;
+            rising.x += PrimSin(h[0]) * e;
+            rising.z += PrimSin(h[2]) * e;
         }
         rising.y -= e;
         Vector3& sinking = band.points[0];
         if (sinking.y < 0.0f) {
-            sinking.x -= BandSpriteSin(h[4]) * e;
-            sinking.z -= BandSpriteSin(h[6]) * e;
+            sinking.x -= PrimSin(h[4]) * e;
+            sinking.z -= PrimSin(h[6]) * e;
         }
         sinking.y += e;
         Vector3& level = band.points[3];
         if (level.y < 0.0f) {
-            level.x += BandSpriteSin(h[8]) * 1.2f * e;
-            level.z -= BandSpriteSin(h[10]) * 1.2f * e;
+            level.x += PrimSin(h[8]) * 1.2f * e;
+            level.z -= PrimSin(h[10]) * 1.2f * e;
         }
     }
     return true;
@@ -262,10 +260,10 @@ bool ProcessFlyingMotes(CEffectPrim& prim) {
         for (int m = 0; m < 3; ++m) {
             const float azimuth = band.heights[4 * m], elevation = band.heights[4 * m + 2];
             Vector3& p = band.points[kBandSpriteFlashPoint[m]];
-            const float ground = BandSpriteCos(elevation) * d;
-            p.y -= BandSpriteSin(elevation) * d;
-            p.x += BandSpriteSin(azimuth) * ground;
-            p.z += BandSpriteCos(azimuth) * ground;
+            const float ground = PrimCos(elevation) * d;
+            p.y -= PrimSin(elevation) * d;
+            p.x += PrimSin(azimuth) * ground;
+            p.z += PrimCos(azimuth) * ground;
         }
         if (band.ticks > 25) {
             band.amplitude *= 0.9f;
@@ -313,13 +311,13 @@ void BandSpriteMoteStep(RingBand& band, Vector3& p, uint8_t& brightness, uint8_t
                 p = {};
                 band.ticks = 0;
             } else {
-                p.x = static_cast<float>(tal::BandRand(31) - 15);
-                p.z = static_cast<float>(tal::BandRand(31) - 15);
+                p.x = static_cast<float>(tal::PrimRandMod(31) - 15);
+                p.z = static_cast<float>(tal::PrimRandMod(31) - 15);
             }
         }
         return;
     }
-    if (tal::BandRand(chance) == 0 && BandSpriteByte(brightness) > 100 && flash == 0) flash = 1;
+    if (tal::PrimRandMod(chance) == 0 && BandSpriteByte(brightness) > 100 && flash == 0) flash = 1;
     const int c = BandSpriteByte(flash);
     if (c <= 0) return;
     flash = static_cast<uint8_t>(c + 1);
@@ -346,25 +344,25 @@ bool ProcessFlashMotes(CEffectPrim& prim) {
         for (int pair = 0; pair < 8; ++pair) tal::StepWanderPair(h[2 * pair], h[2 * pair + 1], 3.0f, 2.0f);
         Vector3& first = band.points[2];
         if (centred) {
-            first.y += BandSpriteSin(h[0]) * d;
+            first.y += PrimSin(h[0]) * d;
         } else {
-            first.x += BandSpriteSin(h[0]) * d;
-            first.z += BandSpriteSin(h[2]) * d;
+            first.x += PrimSin(h[0]) * d;
+            first.z += PrimSin(h[2]) * d;
         }
         BandSpriteMoteStep(band, first, band.reached[11], band.reached[7], centred, 29, centred ? 20 : 125);
         // A centred mote ends the step for this and every later band.
         if (centred) return true;
         Vector3& second = band.points[0];
-        second.x -= BandSpriteSin(h[4]) * d;
-        second.z -= BandSpriteSin(h[6]) * d;
+        second.x -= PrimSin(h[4]) * d;
+        second.z -= PrimSin(h[6]) * d;
         BandSpriteMoteStep(band, second, band.reached[12], band.reached[8], false, 29, 125);
         Vector3& third = band.points[3];
-        third.x += BandSpriteSin(h[8]) * d;
-        third.z -= BandSpriteSin(h[10]) * d;
+        third.x += PrimSin(h[8]) * d;
+        third.z -= PrimSin(h[10]) * d;
         BandSpriteMoteStep(band, third, band.reached[13], band.reached[9], false, 30, 125);
         Vector3& fourth = band.points[1];
-        fourth.x -= BandSpriteSin(h[12]) * d;
-        fourth.z += BandSpriteSin(h[14]) * d;
+        fourth.x -= PrimSin(h[12]) * d;
+        fourth.z += PrimSin(h[14]) * d;
         BandSpriteMoteStep(band, fourth, band.reached[14], band.reached[10], false, 30, 125);
     }
     return true;
@@ -453,7 +451,7 @@ void RenderVortexLayers(CEffectPrim& prim, const Matrix& view) {
         int angles[4];
         BandSpriteCornerAngles(band.arc, band.heights[10], angles);
         const float reach = BandSpriteReach(prim, band) / 12.0f;
-        const float shimmer = BandSpriteSin(band.heights[8]) * band.size * 0.05f;
+        const float shimmer = PrimSin(band.heights[8]) * band.size * 0.05f;
         for (int i = 4; i <= 17; ++i) {
             const float fi = static_cast<float>(i);
             const float s = fi * band.size / 14.0f * (fi + 46.0f) / 50.0f + shimmer;
@@ -494,7 +492,7 @@ void RenderTravelHalos(CEffectPrim& prim, const Matrix& view) {
         if (!BandSpriteOn(band) || band.alpha <= 0) continue;
         int angles[4];
         BandSpriteCornerAngles(band.arc, band.heights[10], angles);
-        const float r = band.size + band.size * 0.05f * BandSpriteSin(band.heights[8]);
+        const float r = band.size + band.size * 0.05f * PrimSin(band.heights[8]);
         // A travel time of 0 ticks would divide by zero: the halo arrives in one.
         const int travel = std::max<int>(band.reached[5], 1);
         const float step = BandSpriteReach(prim, band) / static_cast<float>(travel) * static_cast<float>(band.ticks);
@@ -528,8 +526,8 @@ bool ProcessGlowBillboard(CEffectPrim& prim) {
         if (alpha < 0) falling = 0.0f;
     }
     const float* h = band.heights;
-    band.points[0] = {BandSpriteSin(h[0]) + 15.0f * BandSpriteSin(h[6]), BandSpriteSin(h[4]) + h[7],
-                      BandSpriteSin(h[2]) + 15.0f * BandSpriteCos(h[6])};
+    band.points[0] = {PrimSin(h[0]) + 15.0f * PrimSin(h[6]), PrimSin(h[4]) + h[7],
+                      PrimSin(h[2]) + 15.0f * PrimCos(h[6])};
     return true;
 }
 
@@ -537,7 +535,7 @@ void RenderGlowBillboard(CEffectPrim& prim, const Matrix& view) {
     const RingBand& band = prim.bands[0];
     if (!BandSpriteOn(band)) return;
     int faces = 0;
-    const float shimmer = band.size * 0.05f * BandSpriteSin(band.heights[8]);
+    const float shimmer = band.size * 0.05f * PrimSin(band.heights[8]);
     const float glow = band.size * (1.0f + 0.2f * static_cast<float>(band.alpha) / 255.0f) + shimmer;
     // The glow sits a hair behind the core.
     Matrix behind = view;

@@ -11,6 +11,7 @@
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -36,9 +37,6 @@ bool BandStepAlphaRunsOut(RingBand& band, int by) {
     return alpha < 0;
 }
 
-// The table sine of a whole-degree angle of any size.
-float BandStepSin(int64_t degrees) { return GetSin(static_cast<int>(degrees % 360)); }
-
 int16_t BandStepTurn(int16_t angle, int by) { return static_cast<int16_t>(tal::WrapDegrees(angle + by)); }
 
 // The default band rule: only bands switched on, their ticks counted first,
@@ -61,13 +59,13 @@ bool ProcessTeleportRings(CEffectPrim& prim) {
         if (phase == 0) {
             if (2 * t >= 180) phase = 1;
             else if (2 * t >= 135) band.alpha = BandStepAlphaDown(band.alpha, 1);
-            band.amplitude = static_cast<float>(static_cast<int8_t>(band.reached[1])) * BandStepSin(2 * t);
+            band.amplitude = static_cast<float>(static_cast<int8_t>(band.reached[1])) * PrimSin(2 * t);
         } else if (phase == 1) {
             band.alpha = BandStepAlphaDown(band.alpha, 10);
         }
         const float r = band.amplitude;
         const int64_t q = i < 2 ? (t + 90 * i) % 360 : (3 * (t + 30 * i)) % 360;
-        const float wave = 0.3f * BandStepSin(q);
+        const float wave = 0.3f * PrimSin(q);
         for (int k = 0; k < kBandStepBandPoints; ++k) band.heights[k] = r + r * GetSin(9 * k) * wave;
     }
     return true;
@@ -98,7 +96,7 @@ bool ProcessRisingSparks(CEffectPrim& prim) {
         const int32_t t = band.ticks;
         band.arc = BandStepTurn(band.arc, -5);
         if (t == 1) {
-            band.startAngle = static_cast<int16_t>(tal::BandRand(360));
+            band.startAngle = static_cast<int16_t>(tal::PrimRandMod(360));
         } else if (t <= 10) {
             band.alpha = BandStepAlphaUp(band.alpha, 15);
         } else {
@@ -164,14 +162,14 @@ bool ProcessPulseRings(CEffectPrim& prim) {
                     int64_t q = 2 * (t + 17 * k);
                     if (i == 0) q = 34 * k + 4 * t;
                     else if (i == 1) q = 34 * k + 3 * t;
-                    float h = w * 0.25f * BandStepSin(q) + w * 0.75f;
-                    if (t <= 90) h *= BandStepSin(t);
+                    float h = w * 0.25f * PrimSin(q) + w * 0.75f;
+                    if (t <= 90) h *= PrimSin(t);
                     band.heights[k] = h < 0.0f ? 0.0f : h;
                     break;
                 }
                 case 1:
-                case 3: band.heights[k] = t <= 90 ? w * BandStepSin(t) : w; break;
-                case 2: band.heights[k] = t > 45 ? 0.0f : w * BandStepSin(4 * t); break;
+                case 3: band.heights[k] = t <= 90 ? w * PrimSin(t) : w; break;
+                case 2: band.heights[k] = t > 45 ? 0.0f : w * PrimSin(4 * t); break;
                 default: break;
             }
         }
@@ -226,7 +224,7 @@ bool ProcessRepeatRings(CEffectPrim& prim) {
             else if (m == 5) band.alpha = BandStepAlphaUp(band.alpha, 24, 120);
             else band.alpha = BandStepAlphaUp(band.alpha, 24, 240);
         }
-        const float h = t <= 10 ? band.amplitude * BandStepSin(9LL * t) : band.amplitude;
+        const float h = t <= 10 ? band.amplitude * PrimSin(9LL * t) : band.amplitude;
         for (float& height : band.heights) height = h;
     }
     return true;
@@ -293,9 +291,9 @@ bool ProcessRisingBubbles(CEffectPrim& prim) {
                 p.z += bubble.signZ * GetSin(PrimToInt(band.heights[bubble.secondAngle])) * 0.01f;
                 if (p.y < -8.0f) {
                     // Above its height the bubble starts again low down, at random.
-                    const int x = band.reached[12] != 0 ? tal::BandRand(25) - 12 : tal::BandRand(45) - 22;
-                    const int y = tal::BandRand(30);
-                    const int z = tal::BandRand(11) - 5;
+                    const int x = band.reached[12] != 0 ? tal::PrimRandMod(25) - 12 : tal::PrimRandMod(45) - 22;
+                    const int y = tal::PrimRandMod(30);
+                    const int z = tal::PrimRandMod(11) - 5;
                     const bool alongZ = band.reached[11] == 1;
                     p = {static_cast<float>(alongZ ? z : x), static_cast<float>(y), static_cast<float>(alongZ ? x : z)};
                 }

@@ -10,6 +10,7 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "resource/C3dAttr.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -27,8 +28,6 @@ bool BillboardOnDimMap() {
     tal::WorldHost* host = tal::GetWorldHost();
     return host && host->GetMapName() == kBillboardDimMap;
 }
-
-float BillboardSin(float degrees) { return GetSin(PrimToInt(degrees)); }
 
 void BillboardBegin(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -58,10 +57,9 @@ void BillboardCopy(RingBand& to, const RingBand& from, int alphaLoss) {
     to.alpha = BillboardFaded(from.alpha - alphaLoss);
 }
 
-
 // The x or z offset of a respawned mote of the wide variants.
 float BillboardSpreadOffset(bool dimMap) {
-    float offset = static_cast<float>(tal::BandRand(dimMap ? 400 : 200) + 25);
+    float offset = static_cast<float>(tal::PrimRandMod(dimMap ? 400 : 200) + 25);
     if (tal::PrimRand() % 2 == 0) offset = -offset;
     return offset;
 }
@@ -75,12 +73,12 @@ void BillboardRespawnMote(CEffectPrim& prim, RingBand& band, float variant) {
     float x = 0.0f, z = 0.0f;
     if (variant == 0.0f || variant == 2.0f || variant == 3.0f || variant == 5.0f) {
         if (variant == 0.0f && prim.pos[1] > band.heights[6]) band.ticks = 300;
-        x = static_cast<float>(tal::BandRand(300) - 150);
-        z = static_cast<float>(tal::BandRand(300) - 150);
+        x = static_cast<float>(tal::PrimRandMod(300) - 150);
+        z = static_cast<float>(tal::PrimRandMod(300) - 150);
         if (variant == 3.0f) {
             // 20 units above the ground (y grows downward), with a little scatter.
-            band.points[0].y =
-                BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f - static_cast<float>(tal::BandRand(5));
+            band.points[0].y = BillboardGroundHeight(prim.pos[0] + x, prim.pos[2] + z) - 20.0f -
+                               static_cast<float>(tal::PrimRandMod(5));
         }
     } else {
         const bool dimMap = BillboardOnDimMap();
@@ -123,7 +121,7 @@ bool ProcessMotes(CEffectPrim& prim) {
             }
             tal::StepWanderPair(band.heights[0], band.heights[1], 1.0f, 1.0f);
             tal::StepWanderPair(band.heights[2], band.heights[3], 1.0f, 1.0f);
-            const float s0 = BillboardSin(band.heights[0]), s2 = BillboardSin(band.heights[2]);
+            const float s0 = PrimSin(band.heights[0]), s2 = PrimSin(band.heights[2]);
             float dx = 0.05f * s0, dz = 0.05f * s2;
             if (variant == 3.0f) {
                 dx = 0.015f * s0;
@@ -165,7 +163,7 @@ bool ProcessHomingWisp(CEffectPrim& prim) {
                 if (darting) {
                     head.reached[1] = 2;
                     head.heights[1] *= 3.0f;
-                    const int turn = tal::BandRand(45);
+                    const int turn = tal::PrimRandMod(45);
                     head.startAngle = static_cast<int16_t>(
                         tal::WrapDegrees(head.startAngle + (tal::PrimRand() % 2 == 0 ? turn : -turn)));
                 } else {
@@ -205,7 +203,7 @@ bool ProcessSparkFan(CEffectPrim& prim) {
         band.arc = static_cast<int16_t>(tal::WrapDegrees(band.arc - 5));
         if (old == 0) {
             const int heading = BillboardHeading(prim.offset.x - prim.pos[0], prim.offset.z - prim.pos[2]);
-            band.startAngle = static_cast<int16_t>(tal::WrapDegrees(heading + tal::BandRand(60) - 30));
+            band.startAngle = static_cast<int16_t>(tal::WrapDegrees(heading + tal::PrimRandMod(60) - 30));
         } else if (old < 10) {
             band.alpha += 15;
         } else {
@@ -355,7 +353,7 @@ void RenderBandBillboards(CEffectPrim& prim, const Matrix& view) {
         if (!BillboardStyleOf(band, style)) continue;
         // A missing texture draws nothing.
         if (!prim.TextureAt(band.reached[0])) continue;
-        const float y = band.size + BillboardSin(w) * band.size * 0.05f;
+        const float y = band.size + PrimSin(w) * band.size * 0.05f;
         const float shift = band.heights[9] == 10.0f ? 4.0f : 0.0f;
         Vector3 corner[4];
         for (int k = 0; k < 4; ++k) {

@@ -9,6 +9,8 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +32,6 @@ using GlowQuad = Vector3[4];
 
 bool GlowOn(const RingBand& band) { return band.enabled == 1; }
 
-float GlowSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float GlowCos(float degrees) { return GetCos(PrimToInt(degrees)); }
-
 // A launcher's alpha outside 0..255 would wrap in the colour's top byte.
 int16_t GlowAlpha(int alpha) { return static_cast<int16_t>(std::clamp(alpha, 0, 255)); }
 
@@ -50,7 +49,7 @@ void GlowTurn(float& degrees, float by) {
 int GlowTickAngle(int32_t ticks, int n, int m) { return static_cast<int>(int64_t{ticks} * n % m); }
 
 // The half diagonal breathing by 5 percent with the band's spin angle.
-float GlowShimmer(const RingBand& band) { return 0.05f * band.size * GlowSin(band.heights[8]); }
+float GlowShimmer(const RingBand& band) { return 0.05f * band.size * PrimSin(band.heights[8]); }
 
 // Corners at the four angles on a circle of radius r, turned toward the camera.
 void GlowFaced(const CEffectPrim& prim, float r, const int (&angles)[4], GlowQuad& c) {
@@ -86,8 +85,8 @@ void GlowWander(RingBand& band) {
 // The orbit point: radius d about the owner at the orbit angle, swayed by k.
 void GlowOrbitPoint(RingBand& band, float d, float k) {
     const float* h = band.heights;
-    band.points[0] = {k * GlowSin(h[0]) + d * GlowSin(h[6]), k * GlowSin(h[4]) + h[7],
-                      k * GlowSin(h[2]) + d * GlowCos(h[6])};
+    band.points[0] = {k * PrimSin(h[0]) + d * PrimSin(h[6]), k * PrimSin(h[4]) + h[7],
+                      k * PrimSin(h[2]) + d * PrimCos(h[6])};
 }
 
 bool ProcessWanderingOrb(CEffectPrim& prim) {
@@ -105,7 +104,7 @@ bool ProcessWanderingOrb(CEffectPrim& prim) {
     float d = 7.0f, k = style != 0 ? 0.5f : 1.0f;
     if (band.heights[10] == 1.0f) d = 5.5f, k = 0.7f;
     GlowOrbitPoint(band, d, k);
-    GlowTurn(band.heights[8], static_cast<float>(5 + tal::BandRand(5)));
+    GlowTurn(band.heights[8], static_cast<float>(5 + tal::PrimRandMod(5)));
     return true;
 }
 
@@ -150,14 +149,14 @@ void GlowStepSparkle(RingBand& band) {
         const int faded = band.tilt - 3;
         if (faded < 1) {
             band.amplitude = 3.0f;
-            band.startAngle = static_cast<int16_t>(tal::BandRand(360));
+            band.startAngle = static_cast<int16_t>(tal::PrimRandMod(360));
             band.tilt = 200;
         } else {
             band.tilt = static_cast<int16_t>(faded);
         }
     }
     float& side = band.heights[12];
-    side = 0.1f * band.amplitude * GlowSin(band.arc) + 0.9f * band.amplitude;
+    side = 0.1f * band.amplitude * PrimSin(static_cast<float>(band.arc)) + 0.9f * band.amplitude;
     if (!(side >= 0.0f)) side = 0.0f;
 }
 
@@ -172,7 +171,7 @@ bool ProcessSparkleOrb(CEffectPrim& prim) {
     GlowWander(head);
     if (head.ticks % 2 == 0) GlowTurn(head.heights[6], 1.0f);
     GlowOrbitPoint(head, 7.0f, head.reached[0] != 0 ? 0.5f : 1.0f);
-    GlowTurn(head.heights[8], static_cast<float>(5 + tal::BandRand(5)));
+    GlowTurn(head.heights[8], static_cast<float>(5 + tal::PrimRandMod(5)));
     for (int i = 0; i < 4; ++i) {
         RingBand& band = prim.bands[i];
         if (i > 0) tal::BandTick(band.ticks);
@@ -233,9 +232,9 @@ void RenderJitterGlow(CEffectPrim& prim, const Matrix& view) {
         float& spin = band.heights[8];
         if (!(spin >= 0.0f && spin < 360.0f)) spin = 0.0f;
         const int b0 = tal::WrapDegrees(band.arc);
-        const int b1 = tal::WrapDegrees(b0 + 85 + tal::BandRand(16));
-        const int b2 = tal::WrapDegrees(b1 + 85 + tal::BandRand(16));
-        const int b3 = tal::WrapDegrees(b2 + 85 + tal::BandRand(16));
+        const int b1 = tal::WrapDegrees(b0 + 85 + tal::PrimRandMod(16));
+        const int b2 = tal::WrapDegrees(b1 + 85 + tal::PrimRandMod(16));
+        const int b3 = tal::WrapDegrees(b2 + 85 + tal::PrimRandMod(16));
         GlowQuad c;
         GlowFaced(prim, band.size + GlowShimmer(band), {b1, b0, b3, b2}, c);
         GlowMove(c, band.points[0]);

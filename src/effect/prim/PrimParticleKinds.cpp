@@ -8,6 +8,8 @@
 #include "effect/prim/CTalEffectBase.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
@@ -40,8 +42,6 @@ constexpr int kParticleOrder[4] = {2, 0, 3, 1};
 constexpr float kParticleDriftX[4] = {1.0f, -1.0f, 1.0f, -1.0f};
 constexpr float kParticleDriftZ[4] = {1.0f, -1.0f, -1.0f, 1.0f};
 
-float ParticleSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-
 // An alpha computed in float, held to 0..32767 before it becomes an int.
 int16_t ParticleAlpha(float value) {
     if (!(value > 0.0f)) return 0;
@@ -65,8 +65,8 @@ bool ProcessOrbitSparks(CEffectPrim& prim) {
         if (band.enabled != 1) continue;
         tal::StepWanderPair(band.heights[0], band.heights[1], 1.0f, 1.0f);
         tal::StepWanderPair(band.heights[2], band.heights[3], 1.0f, 1.0f);
-        const float w1 = 2.5f * ParticleSin(band.heights[0]);
-        const float w2 = 2.5f * ParticleSin(band.heights[2]);
+        const float w1 = 2.5f * PrimSin(band.heights[0]);
+        const float w2 = 2.5f * PrimSin(band.heights[2]);
         for (int i = 0; i < 4; ++i) {
             float& spin = band.heights[4 + i];
             spin -= 1.0f;
@@ -122,8 +122,8 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
         for (int m = 0; m < 8; ++m) tal::StepWanderPair(band.heights[2 * m], band.heights[2 * m + 1], 3.0f, 2.0f);
         for (int i = 0; i < 4; ++i) {
             Vector3& p = band.points[kParticleOrder[i]];
-            const float sinA = ParticleSin(band.heights[4 * i]);
-            const float sinB = ParticleSin(band.heights[4 * i + 2]);
+            const float sinA = PrimSin(band.heights[4 * i]);
+            const float sinB = PrimSin(band.heights[4 * i + 2]);
             if (style == 14) {
                 if (p.y > -40.0f) {
                     // the last particle drifts the other way
@@ -134,7 +134,7 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 if (p.y > 0.0f) p = {0.0f, -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 16) {
-                if (p.y > 0.0f) p = {static_cast<float>(tal::BandRand(35) - 17), -40.0f, 0.0f};
+                if (p.y > 0.0f) p = {static_cast<float>(tal::PrimRandMod(35) - 17), -40.0f, 0.0f};
                 p.y = v + p.y;
             } else if (style == 15) {
                 p.x += kParticleDriftX[i] * 0.1f * sinA;
@@ -159,12 +159,12 @@ bool ProcessRisingParticles(CEffectPrim& prim) {
                 }
                 if (style == 11) {
                     if (p.y < -50.0f) {
-                        p.x = static_cast<float>(tal::BandRand(15) - 8);
-                        p.z = static_cast<float>(tal::BandRand(15) - 8);
-                        p.y = static_cast<float>(tal::BandRand(100));
+                        p.x = static_cast<float>(tal::PrimRandMod(15) - 8);
+                        p.z = static_cast<float>(tal::PrimRandMod(15) - 8);
+                        p.y = static_cast<float>(tal::PrimRandMod(100));
                     }
                 } else if (p.y < -30.0f) {
-                    p = {0.0f, static_cast<float>(tal::BandRand(100)), 0.0f};
+                    p = {0.0f, static_cast<float>(tal::PrimRandMod(100)), 0.0f};
                 }
                 p.y = p.y - v;
             }
@@ -249,9 +249,9 @@ bool ProcessFlashes(CEffectPrim& prim) {
             if (flash[1] < 12.0f) {
                 flash[0] = 0.0f;
                 flash[1] = 0.0f;
-                flash[3] = static_cast<float>(tal::BandRand(360));
-                flash[2] = static_cast<float>(tal::BandRand(5));
-                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - tal::BandRand(8));
+                flash[3] = static_cast<float>(tal::PrimRandMod(360));
+                flash[2] = static_cast<float>(tal::PrimRandMod(5));
+                band.points[kParticleOrder[q]].y = static_cast<float>(-3 - tal::PrimRandMod(8));
             }
         }
         band.heights[20] = FlashMountOffset(prim, band.heights[20]);

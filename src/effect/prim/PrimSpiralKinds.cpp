@@ -12,6 +12,7 @@
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
 #include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
 
@@ -24,9 +25,6 @@ namespace {
 struct SpiralColour {
     uint8_t red, green, blue;
 };
-
-float SpiralSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float SpiralCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 // Band alphas may start anywhere a launcher put them; AddQuad keeps only the low byte.
 int16_t SpiralAlpha(int alpha) { return static_cast<int16_t>(std::clamp(alpha, 0, 255)); }
@@ -100,7 +98,7 @@ void RenderRisingSpiral(CEffectPrim& prim, const Matrix& view) {
         if (!band.enabled || band.alpha <= 0) continue;
         float& spin = band.heights[8];
         if (!(spin >= 0.0f && spin <= 359.0f)) spin = 0.0f;
-        const float breath = 0.05f * band.size * SpiralSin(spin);
+        const float breath = 0.05f * band.size * PrimSin(spin);
         RenderSpiralStack(prim, band, faceCounter, view, band.size + breath, 1, {55, 55, 255});
         RenderSpiralStack(prim, band, faceCounter, view, breath + 2.0f * band.size, 0, {25, 25, 255});
     }
@@ -129,8 +127,8 @@ bool ProcessRisingDrops(CEffectPrim& prim) {
             const SpiralDrop& drop = kSpiralDrops[d];
             Vector3& p = band.points[drop.point];
             if (p.y < 0.0f) {
-                p.x += drop.signX * 0.01f * SpiralSin(band.heights[4 * d]);
-                p.z += drop.signZ * 0.01f * SpiralSin(band.heights[4 * d + 2]);
+                p.x += drop.signX * 0.01f * PrimSin(band.heights[4 * d]);
+                p.z += drop.signZ * 0.01f * PrimSin(band.heights[4 * d + 2]);
             }
             if (p.y < -8.0f * spread) {
                 const int range = d == 0 && band.reached[12] != 0 ? 25 : 45;
@@ -224,8 +222,8 @@ bool SpiralStepSparks(CEffectPrim& prim, const SparkRule& rule) {
             }
         }
         const float v = band.amplitude;
-        band.points[2] += Vector3{SpiralCos(s[2]) * v, -SpiralSin(s[4]) * v, SpiralSin(s[2]) * v};
-        band.points[0] += Vector3{SpiralCos(s[7]) * v, SpiralSin(s[9]) * v, SpiralSin(s[7]) * v};
+        band.points[2] += Vector3{PrimCos(s[2]) * v, -PrimSin(s[4]) * v, PrimSin(s[2]) * v};
+        band.points[0] += Vector3{PrimCos(s[7]) * v, PrimSin(s[9]) * v, PrimSin(s[7]) * v};
     }
     return true;
 }

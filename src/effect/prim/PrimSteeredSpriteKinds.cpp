@@ -8,6 +8,7 @@
 #include "effect/prim/PrimBandMath.h"
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -44,9 +45,9 @@ bool ProcessFallingSprite(CEffectPrim& prim) {
         p.z += GetSin(PrimToInt(band.heights[2])) * (wide ? 0.3f : 0.15f);
         if (p.y > prim.pos[1]) {
             // Fallen past the owner: again from 200 units above it.
-            p.x = prim.pos[0] + static_cast<float>(tal::BandRand(300) - 150);
+            p.x = prim.pos[0] + static_cast<float>(tal::PrimRandMod(300) - 150);
             p.y = prim.pos[1] - 200.0f;
-            p.z = prim.pos[2] + static_cast<float>(tal::BandRand(300) - 150);
+            p.z = prim.pos[2] + static_cast<float>(tal::PrimRandMod(300) - 150);
         }
         prim.offset = p;
     }

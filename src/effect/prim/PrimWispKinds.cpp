@@ -5,13 +5,12 @@
 #include "effect/prim/PrimKindFamilies.h"
 #include "effect/prim/PrimKindTable.h"
 #include "effect/prim/PrimParticleKinds.h"
+#include "effect/prim/PrimRandom.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <cstdint>
 
 namespace {
-
-float WispSin(float degrees) { return GetSin(PrimToInt(degrees)); }
-float WispCos(float degrees) { return GetCos(PrimToInt(degrees)); }
 
 bool ProcessWisp(CEffectPrim& prim) {
     prim.UpdateViewAngles();
@@ -50,12 +49,12 @@ bool ProcessWisp(CEffectPrim& prim) {
     if (band.heights[10] == 1.0f) jitter = 0.7f, radius = 5.5f;
     else if (mode >= 1 && mode <= 19) jitter = 0.5f;
     Vector3& centre = band.points[0];
-    centre.x = jitter * WispSin(band.heights[0]) + radius * WispSin(orbit);
-    centre.z = jitter * WispSin(band.heights[2]) + radius * WispCos(orbit);
-    centre.y = jitter * WispSin(band.heights[4]) + band.heights[7];
+    centre.x = jitter * PrimSin(band.heights[0]) + radius * PrimSin(orbit);
+    centre.z = jitter * PrimSin(band.heights[2]) + radius * PrimCos(orbit);
+    centre.y = jitter * PrimSin(band.heights[4]) + band.heights[7];
 
     float& shimmer = band.heights[8];
-    shimmer += static_cast<float>(5 + tal::BandRand(5));
+    shimmer += static_cast<float>(5 + tal::PrimRandMod(5));
     if (shimmer >= 360.0f) shimmer -= 360.0f;
     return true;
 }
@@ -106,7 +105,7 @@ void RenderWisp(CEffectPrim& prim, const Matrix& view) {
     if (band.enabled != 1 || band.alpha <= 0) return;
     WispLayer layers[4];
     const int count = WispLayersOf(band.reached[0], prim.stage, layers);
-    const float shimmer = 0.05f * band.size * WispSin(band.heights[8]);
+    const float shimmer = 0.05f * band.size * PrimSin(band.heights[8]);
     int faceCounter = 0;
     for (int i = 0; i < count; ++i) {
         const WispLayer& layer = layers[i];
@@ -156,15 +155,15 @@ bool ProcessBurstSpark(CEffectPrim& prim) {
             int alpha = band.alpha - 1;
             p[0].x += s * cosE * GetCos(band.tilt);
             p[0].z += s * cosE * GetSin(band.tilt);
-            if (tal::BandRand(2) == 0) alpha -= 1;
+            if (tal::PrimRandMod(2) == 0) alpha -= 1;
             band.alpha = static_cast<int16_t>(alpha < 0 ? 0 : alpha);
         }
         if (ticks > 2000) {
             band.ticks = 0;
             phase = 0;
-            band.tilt = static_cast<int16_t>(tal::BandRand(360));
+            band.tilt = static_cast<int16_t>(tal::PrimRandMod(360));
             p[0] = {prim.pos[0] - 15.0f, prim.pos[1], prim.pos[2]};
-            band.size = 0.4f + 0.004f * static_cast<float>(tal::BandRand(100));
+            band.size = 0.4f + 0.004f * static_cast<float>(tal::PrimRandMod(100));
         }
     }
     return true;

@@ -5,12 +5,18 @@
 #include "effect/skill/CRollingCutterTalEffect.h"
 #include "effect/skill/CTalEffect.h"
 #include "effect/skill/TalEffectLifeTimes.h"
+#include "platform/SystemMemory.h"
 
 namespace {
 
 CTalEffect* HostEffect(CGameObject* object) { return dynamic_cast<CTalEffect*>(object); }
 
 }  // namespace
+
+void TalEffectHost::ClearAll() {
+    CEffectMgrHost::ClearAll();
+    tal::platform::ReturnFreeMemory();
+}
 
 CGameObject* TalEffectHost::MakeTalEffect(int effectId) {
     if (effectId == CRollingCutterTalEffect::kEffectId) return new CRollingCutterTalEffect;

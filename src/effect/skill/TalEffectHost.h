@@ -8,6 +8,9 @@ class TalEffectHost : public CEffectMgrHost {
 public:
     using CEffectMgrHost::CEffectMgrHost;
 
+    // Also hands the freed memory back to the system: the world is cleared
+    // only when a map is left, and its effects may have held much.
+    void ClearAll() override;
     CGameObject* MakeTalEffect(int effectId) override;
     void InitTalEffect(CGameObject* effect, CGameObject* owner, int effectId, float x, float y, float z) override;
     void SetForceRender(CGameObject* effect, bool on) override;

@@ -171,7 +171,7 @@ public:
     static bool IsWithinCells(int ax, int ay, int bx, int by, int n);
     // The neighbouring cell one step from (fromX, fromY) toward the other.
     static void StepToward(int fromX, int fromY, int towardX, int towardY, int& stepX, int& stepY);
-    static int AngleToDirection(float angle);
+    // AngleToDirection is tal::AngleToDirection (world/CellGeometry.h).
     // Inside the map, neither attribute 1 nor 5, not the player's own cell,
     // and a path from the player's cell reaches it.
     bool IsReachableCell(int x, int y);
@@ -212,6 +212,9 @@ public:
     void UseShortcutByMouse();
     // Tells the server the map is loaded; slot use waits for its answer.
     void ReportMapLoaded();
+    // False, back to the login with the map's name, when the map named did
+    // not load.
+    bool EnteredLoadedMap();
     void RunLogicTicks(uint32_t now);
     void Draw();
     // One received packet; false when it cannot be handled (the stream ends).
@@ -439,6 +442,8 @@ private:
     std::string chatText_;
     bool mapEntered_ = false;
     bool awaitingAccept_ = false;
+    // The map as the server (or the replay) named it, for the word that it did not load.
+    std::string namedMap_;
     uint32_t lastReceive_ = 0;
     uint32_t lastKeepAlive_ = 0;
     uint32_t lastTick_ = 0;

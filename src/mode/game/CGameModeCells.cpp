@@ -40,8 +40,6 @@ void CGameMode::StepToward(int fromX, int fromY, int towardX, int towardY, int& 
     stepY = fromY + (towardY > fromY) - (towardY < fromY);
 }
 
-int CGameMode::AngleToDirection(float angle) { return RoundedDirection(angle); }
-
 bool CGameMode::IsReachableCell(int x, int y) {
     if (!world || !world->attr || x < 0 || y < 0 || x >= GetMapWidth() || y >= GetMapHeight()) return false;
     const AttrCell* cell = world->attr->GetCell(x, y);

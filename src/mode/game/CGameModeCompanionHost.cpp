@@ -119,7 +119,7 @@ bool CGameModeCompanionHost::IsPlayerId(uint32_t id) { return GetGameState().IsP
 
 bool CGameModeCompanionHost::IsAllyGuild(int32_t guildId) { return GetGuildRoster().IsAllyGuild(guildId); }
 
-bool CGameModeCompanionHost::IsPlayerJob(int job) { return CGameState::IsPlayerJob(job); }
+bool CGameModeCompanionHost::IsPlayerJob(int job) { return CGameState::IsPlayerJobId(job); }
 
 bool CGameModeCompanionHost::IsListedSkill(int skillId) { return GetGameState().GetSkillInfo(skillId).m_listed != 0; }
 

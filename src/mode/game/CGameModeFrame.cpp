@@ -114,7 +114,8 @@ void CGameMode::Send(const std::vector<uint8_t>& packet) {
 void CGameMode::Init(const char* name) {
     SetGameMode(this);
     tal::TakeMapChangeExit(this);  // a note left by an earlier mode at this address
-    mapName = std::string(name ? name : "") + ".rsw";
+    namedMap_ = name ? name : "";
+    mapName = namedMap_ + ".rsw";
     // The name comes from the server: one that would leave the data folder
     // is no map, and fails to load as an unknown one does.
     if (!tal::platform::StaysInsideFolder(mapName)) {
@@ -144,6 +145,7 @@ void CGameMode::Init(const char* name) {
         session.mapChange = false;
         GetGameState().SetStartPos(session.startX, session.startY, session.startDir);
         EnterWorld();
+        if (!EnteredLoadedMap()) return;
         PlacePlayer(session.startX, session.startY);
         mapEntered_ = true;
         EnterReplayMap();
@@ -169,6 +171,7 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
     GetGameState().SetServerTick(serverTick);
     GetGameState().SetStartPos(x, y, direction);
     EnterWorld();
+    if (!EnteredLoadedMap()) return;
     PlacePlayer(x, y);
     mapEntered_ = true;
     EnterReplayMap();
@@ -176,6 +179,14 @@ void CGameMode::OnMapAccepted(int x, int y, int direction, uint32_t serverTick) 
     CNaviMgr::GetInstance().ResumeAfterMapChange();
     connection_.SetHoldSend(false);
     ReportMapLoaded();
+}
+
+bool CGameMode::EnteredLoadedMap() {
+    if (world && world->IsLoaded()) return true;
+    // The server would place the player on a map this client cannot show:
+    // nothing tells it the map loaded, and the player learns which map it was.
+    ReturnToLogin("The map \"" + namedMap_ + "\" could not be loaded.");
+    return false;
 }
 
 void CGameMode::ReportMapLoaded() {
@@ -220,9 +231,11 @@ void CGameMode::OnUpdate() {
     ProcessReceivedPackets();
     const uint32_t now = tal::platform::TimeGetTime();
     RunScheduledJobs(now);
-    // One emblem download a frame, posted right before the works are polled.
+    // One emblem download a frame, posted right before the works are polled,
+    // and the few emblem files of the frame's packets.
     if (m_isRunning) {
         if (CGuildMgr* guilds = CGuildMgr::GetInstancePtr()) guilds->ProcessEmblemRequests();
+        GetGameState().WriteQueuedEmblems();
     }
     tal::GetShellHost().OnFrame();
     DeleteSavedCaptureRoot();

@@ -19,7 +19,7 @@ void CGameMode::ShowWhisper(const std::string& sender, const std::string& text, 
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     const std::string line = sender + " : " + shown;
     // The options may keep the whisper window shut: the chat shows it then.
-    if (windows.ShowWhisperLine(sender, line, kPartnerLineKind, 0) == 1) return;
+    if (windows.OnWhisperReceived(sender, line, kPartnerLineKind, 0) == 1) return;
     windows.SendMsg(1, line, kWhisperLineColour, 0, 0);
 }
 

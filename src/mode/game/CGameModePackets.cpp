@@ -199,7 +199,7 @@ bool CGameMode::DispatchPacket(const uint8_t* packet, int length) {
 }
 
 CGameActor* CGameMode::CreateNpcActor(int job) {
-    if (CGameState::IsPlayerJob(job)) return new CCharacterNpc;
+    if (CGameState::IsPlayerJobId(job)) return new CCharacterNpc;
     const char* name = GetGameState().GetJobName(job, -1);
     // The actor's job and sex, which the appear message sets, load the model.
     if (name && std::string_view(name).find(".gr2") != std::string_view::npos) return new C3dGrannyGameActor(name);

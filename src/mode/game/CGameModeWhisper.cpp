@@ -35,7 +35,7 @@ void CGameMode::OnWhisperResult(int result) {
     if (result != 0) return;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     const std::string line = std::string(GetGameState().GetCharName()) + " : " + sent.text;
-    if (windows.ShowWhisperLine(sent.partner, line, kOwnLineKind, 0) == 0)
+    if (windows.OnWhisperReceived(sent.partner, line, kOwnLineKind, 0) == 0)
         windows.SendMsg(1, line, kWhisperLineColour, 0, 0);
 }
 

@@ -139,6 +139,7 @@ void CLoginMode::Init(const char*) {
     LaunchArguments& args = GetLaunchArguments();
     if (args.launcherTokenPresent && !args.launcherToken.empty() && !launcherTokenUsed_) {
         launcherTokenUsed_ = true;
+        PrepareNewLogin();
         std::string token = args.launcherToken;
         RequestLogin(args.launcherAccount, token);
     }
@@ -184,11 +185,10 @@ void CLoginMode::OnChangeState(int state) {
     m_subStateCount = 0;
     if (showWindows) ShowWindowsOf(state);
     if (state == kSecondPassword) EnterSecondPasswordState();
-    if (state == kAccountLogin) ResetLinkedSettings();
+    if (state == kAccountLogin) PrepareNewLogin();
     if (state == kAwaitCharList) LoadLinkedSettings(false);
     if (state == kHandOver) LoadLinkedSettings(true);
     if (state == kAwaitCharList) tal::GetGameStateHost().ClearPlayerNames();
-    if (state == kAccountLogin) tal::GetGameStateHost().ClearGuildsAtLogin();
     if (state == kReplaySelect && showWindows) EnterReplaySelect();
     // Back at the character list, the last character's quests are gone.
     if (state == kCharSelect) tal::GetGameStateHost().ClearQuestList();
@@ -202,7 +202,14 @@ void CLoginMode::OnChangeState(int state) {
     // The character server is asked after the server choice and on each
     // return to the character list: the last session's booking rows go.
     if (state == kAwaitCharList) tal::GetGameStateHost().ResetPartyBookingList();
-    if (state == kAccountLogin) tal::GetGameStateHost().ResetMerchantStoreBackup();
+}
+
+// What the login screen does for each new login; a launcher's token, which
+// passes that screen by, needs it as well (the web addresses among it).
+void CLoginMode::PrepareNewLogin() {
+    ResetLinkedSettings();
+    tal::GetGameStateHost().ClearGuildsAtLogin();
+    tal::GetGameStateHost().ResetMerchantStoreBackup();
 }
 
 // Each login starts from nothing stored: the settings of the last account go.

@@ -113,6 +113,8 @@ public:
     bool showWindows = true;
 
 private:
+    // What entering the login screen resets and reads for a new login.
+    void PrepareNewLogin();
     // The account- and character-linked settings of the web services.
     void ResetLinkedSettings();
     void LoadLinkedSettings(bool character);

@@ -43,7 +43,10 @@ public:
     }
     // The label keeps the one face check boxes draw with; only its height changes.
     void SetLabelFont(UIWindow* box, int height, const char*) override {
-        if (auto* c = dynamic_cast<UICheckBox*>(box); c && height > 0) c->labelSize = height;
+        if (auto* c = dynamic_cast<UICheckBox*>(box); c && height > 0) {
+            c->labelSize = height;
+            c->FitToLabel();
+        }
     }
     UIWindow* NewCaptionButton(int width, const char* caption) override {
         auto* button = new UIBasicButton;

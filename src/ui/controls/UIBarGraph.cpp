@@ -126,6 +126,9 @@ void UIINT64BarGraph::OnDraw() {
 void UIINT64BarGraph::OnMouseHover(int, int) { ShowPercentBalloon(*this, Current(), Maximum()); }
 
 void UIBarGraphHomun::DrawBar(const char* background, bool drawZero, const std::string& text) {
+    // A track narrower than the bar would leave the last value's pieces and
+    // text beside it.
+    ClearDC(kColourKey);
     DrawPiece(*this, 0, 0, background, false);
     if (*max == 0) return;
     // Values from the server: a negative maximum would give a ratio far

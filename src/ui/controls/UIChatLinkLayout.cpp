@@ -151,7 +151,7 @@ std::string UIChatHisBox::BuildItemLinkRow(const std::string& line, std::string&
             // The card words come from another player's link: summed unsigned.
             const uint32_t maker = (static_cast<uint32_t>(item.cards[3]) << 16) + static_cast<uint32_t>(item.cards[2]);
             button->makerId = static_cast<int32_t>(maker);
-            GetGameState().AddPendingMakerName(maker);
+            GetGameState().AddPendingNameId(maker);
         }
         AddChild(button);
         button->lineNumber = GetRowCount();

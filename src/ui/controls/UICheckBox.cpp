@@ -46,7 +46,21 @@ void UICheckBox::FitToLabel() {
     const std::string& name = state == 1 ? checkedBitmap : uncheckedBitmap;
     const int w = GetTextWidth(label.c_str(), 0, kDefaultFace, 12, false, false) +
                   BitmapWidth(LoadControlBitmap(name, true)) + kLabelGap;
-    if (w != width) UIWindow::Resize(w, height);
+    if (w != width || height < LabelHeight()) Resize(w, height);
+}
+
+int UICheckBox::LabelHeight() {
+    return label.empty() ? 0 : GetTextHeight(label.c_str(), 0, kDefaultFace, labelSize, false, false);
+}
+
+void UICheckBox::Resize(int w, int h) { UIWindow::Resize(w, std::max(h, LabelHeight())); }
+
+bool UICheckBox::LabelCut() {
+    if (label.empty()) return false;
+    const std::string& name = state == 1 ? checkedBitmap : uncheckedBitmap;
+    const int room = width - BitmapWidth(LoadControlBitmap(name, true)) - kLabelGap;
+    return GetTextWidth(label.c_str(), 0, kDefaultFace, labelSize, false, false) > room ||
+           (parent && x + width > parent->width);
 }
 
 void UICheckBox::Toggled() {
@@ -89,10 +103,12 @@ void UICheckBox::OnLBtnDown(int, int) {
 void UICheckBox::OnMouseHover(int px, int py) {
     if (disabled) return;
     OnMouseMove(px, py);
-    if (toolTip.empty()) return;
+    // Without a tool tip of its own, a label the window cuts off shows whole.
+    const std::string& tip = toolTip.empty() && LabelCut() ? label : toolTip;
+    if (tip.empty()) return;
     int sx = 0, sy = -20;
     ToScreen(sx, sy);
-    ShowModeBalloon(toolTip, sx, sy);
+    ShowModeBalloon(tip, sx, sy);
 }
 
 void UICheckBox::OnMouseShape(int, int) {
@@ -117,7 +133,17 @@ void UICheckBox::OnDraw() {
 
 void UIRadioBtn::SetText(const char* text) {
     label = text ? text : "";
+    // Never lower than the label's text, which is centred in the button.
+    if (const int th = label.empty() ? 0 : GetTextHeight(label.c_str(), 0, 0, labelSize, false, false); th > height)
+        UIWindow::Resize(width, th);
     Invalidate();
+}
+
+bool UIRadioBtn::LabelCut() {
+    if (label.empty()) return false;
+    const std::string& name = state == 0 ? uncheckedBitmap : checkedBitmap;
+    const int bw = name.empty() ? 13 : BitmapWidth(LoadServiceBitmap(name)) + 3;
+    return bw + GetTextWidth(label.c_str(), 0, 0, labelSize, false, false) > width;
 }
 
 void UIRadioBtn::OnLBtnDown(int, int) {
@@ -126,10 +152,12 @@ void UIRadioBtn::OnLBtnDown(int, int) {
 
 void UIRadioBtn::OnMouseHover(int px, int py) {
     OnMouseMove(px, py);
-    if (toolTip.empty()) return;
+    // Without a tool tip of its own, a label the button cuts off shows whole.
+    const std::string& tip = toolTip.empty() && LabelCut() ? label : toolTip;
+    if (tip.empty()) return;
     int sx = 10, sy = -20;
     ToScreen(sx, sy);
-    ShowModeBalloon(toolTip, sx, sy);
+    ShowModeBalloon(tip, sx, sy);
 }
 
 int UIRadioBtn::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {

@@ -23,7 +23,13 @@ public:
     void SetCheckQuiet(int checked);
     void SetHidden(bool hide);
     void SetToolTip(const char* text);
+    // The width of the label at size 12 beside the bitmap.
     void FitToLabel();
+    // Never lower than the label's text (a 12-pixel tick beside a 15-pixel
+    // cell), so that descenders are not cut off.
+    void Resize(int w, int h) override;
+    // True when the label runs past the box or the parent's right edge.
+    bool LabelCut();
 
     void OnDraw() override;
     void OnLBtnDown(int px, int py) override;
@@ -42,6 +48,7 @@ public:
     int32_t sendExtra = 0;
 
 private:
+    int LabelHeight();
     void LoadBoth();
     void Toggled();
 };
@@ -55,7 +62,10 @@ public:
 
     UIRadioBtn() { windowId = kDefaultId; }
 
+    // The button grows to the label's height when lower.
     void SetText(const char* text);
+    // True when the label runs past the button's width.
+    bool LabelCut();
 
     void OnDraw() override;
     void OnLBtnDown(int px, int py) override;

@@ -293,7 +293,8 @@ void UIComboBoxDefWnd::Toggle() {
 
 void UIComboBoxDefWnd::ShowRow(int row) {
     if (!list || !text) return;
-    if (const std::string* shown = RowAt(list->rows, row)) text->SetText(*shown, 0);
+    // A choice wider than the box is cut with "..." and shows whole when pointed at.
+    if (const std::string* shown = RowAt(list->rows, row)) text->SetTextClipped(*shown);
 }
 
 int UIComboBoxDefWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -382,7 +383,8 @@ void UIComboBoxDef2Wnd::OnCreate(int w, int) {
     AddChild(slim);
 
     text = new UIStaticText;
-    text->Create(w - bw, bh - 6);
+    // Never lower than its text, whose descenders would be cut ("Any").
+    text->Create(w - bw, std::max(bh - 6, GetTextHeight("Ag", 2, 0, 12, false, false)));
     text->SetText("", 0);
     AddChild(text);
     if (alignment == 1) {

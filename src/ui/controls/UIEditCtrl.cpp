@@ -184,7 +184,8 @@ void UIEditCtrl::OnDraw() {
         const int inner[4] = {1, 1, width - 1, height - 1};
         FillRect(back, inner);
     }
-    textY = verticalOffset + 2;
+    // Raised when a 15-pixel cell would not fit below the margin.
+    textY = FitTextTop(verticalOffset + 2, height, 0, 12);
     DrawText();
 }
 

@@ -108,7 +108,7 @@ void UIBitmapEditCtrl::OnDraw() {
     if (!bitmapName.empty())
         if (auto* bitmap = dynamic_cast<CBitmapRes*>(CResMgr::GetInstance().Get(ResolveUiPath(bitmapName).c_str())))
             DrawBitmap(0, 0, bitmap, false);
-    textY = 3;
+    textY = FitTextTop(3, height, 0, 12);
     DrawText();
 }
 

@@ -9,7 +9,7 @@ bool SpansMeet(int a0, int a1, int b0, int b1) { return a0 <= b1 && b0 <= a1; }
 
 }  // namespace
 
-void EdgeRect::GetSnapOffset(const EdgeRect& m, int& dx, int& dy) const {
+void EdgeRect::ComputeSnap(const EdgeRect& m, int& dx, int& dy) const {
     dx = dy = 0;
     if (SpansMeet(left.from, left.to, m.left.from, m.left.to)) {
         bool applied = true;

@@ -22,7 +22,7 @@ struct EdgeRect {
     }
     // Exchanges left with right and top with bottom: the screen's own edges
     // then pull a window's matching edges.
-    void Invert() {
+    void SwapEdges() {
         const Edge l = left, t = top;
         left = right;
         right = l;
@@ -31,5 +31,5 @@ struct EdgeRect {
     }
     // The offset (dx, dy) that snaps moving onto this rectangle; 0 on an axis
     // that does not snap.
-    void GetSnapOffset(const EdgeRect& moving, int& dx, int& dy) const;
+    void ComputeSnap(const EdgeRect& moving, int& dx, int& dy) const;
 };

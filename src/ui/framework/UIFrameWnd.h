@@ -39,6 +39,8 @@ public:
 
     // A filled triangle (winding fill) in a GDI colour.
     void FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour);
+    // The currency's unit, written after an amount wherever one is shown.
+    static constexpr const char* kMoneyUnit = "Florin";
     // The amount's text in the colours of its band, face 0, size 12.
     void DrawMoney(int32_t amount, const char* text, int tx, int ty);
     // second is -1 (as unsigned) for a band without a second colour.

@@ -10,7 +10,9 @@
 #include "ui/framework/UIWindow.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tal {
 bool ReadColourNumber(const char* p, const char* end, uint32_t& rgb);
@@ -59,6 +61,73 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool IsWordByte(char c) { return static_cast<uint8_t>(c) > ' ' && static_cast<uint8_t>(c) < 0x80; }
+
+constexpr size_t kCodeLength = 7;  // "^RRGGBB"
+
+// The characters of the line being filled, so that a word running over the
+// edge can move to the next line whole.
+struct LineChars {
+    std::vector<size_t> starts;
+    std::vector<int> widths;
+    void Clear() {
+        starts.clear();
+        widths.clear();
+    }
+    // The index of the space before the word the line ends with, when the
+    // word is made of single-byte letters only (a colour code may open it)
+    // and something stands before the space; -1 otherwise.
+    int SpaceBeforeLastWord(const std::string& line) const {
+        for (size_t i = starts.size(); i-- > 0;) {
+            const size_t next = i + 1 < starts.size() ? starts[i + 1] : line.size();
+            const bool space = line[starts[i]] == ' ';
+            if (next - starts[i] != 1 && !(space && next - starts[i] == 1 + kCodeLength)) return -1;
+            if (space) return i > 0 ? static_cast<int>(i) : -1;
+            if (!IsWordByte(line[starts[i]])) return -1;
+        }
+        return -1;
+    }
+    int Sum(size_t from, size_t to) const {
+        int sum = 0;
+        for (size_t i = from; i < to; ++i) sum += widths[i];
+        return sum;
+    }
+    void Add(size_t start, int width) {
+        starts.push_back(start);
+        widths.push_back(width);
+    }
+    // When the next character (next, cw wide) would split a word of
+    // single-byte letters, ends the line before the word, drops the space
+    // and starts the next line with prefix and the word, if it fits there.
+    // Other texts break at the character, as they always have.
+    bool MoveLastWord(const char* next, int n, int cw, int wrapWidth, const std::string& prefix, std::string& line,
+                      int& w, std::vector<std::string>& outLines, std::vector<int>& outWidths) {
+        if (n != 1 || !IsWordByte(*next)) return false;
+        const int space = SpaceBeforeLastWord(line);
+        if (space < 0) return false;
+        const size_t cut = static_cast<size_t>(space);
+        const int carried = Sum(cut + 1, widths.size());
+        if (carried + cw > wrapWidth) return false;
+        const size_t from = starts[cut] + 1;
+        std::string word = line.substr(from);
+        // A word opened by its own colour needs no colour carried before it.
+        const std::string lead = starts[cut + 1] != from ? std::string() : prefix;
+        outLines.push_back(line.substr(0, starts[cut]));
+        outWidths.push_back(Sum(0, cut));
+        const std::vector<size_t> wordStarts(starts.begin() + static_cast<ptrdiff_t>(cut) + 1, starts.end());
+        const std::vector<int> wordWidths(widths.begin() + static_cast<ptrdiff_t>(cut) + 1, widths.end());
+        Clear();
+        for (size_t i = 0; i < wordStarts.size(); ++i) Add(lead.size() + wordStarts[i] - from, wordWidths[i]);
+        line = lead + word;
+        w = carried;
+        return true;
+    }
+};
+
+}  // namespace
+
 std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::string>& lines, int wrapWidth, int face,
                                            int size, int style) {
     lines.clear();
@@ -67,6 +136,7 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
     const char* p = text;
     const char* end = text + Len(text);
     std::string line;
+    LineChars chars;
     int w = 0;
     bool pending = false;  // a character was appended since the last break
     while (p < end) {
@@ -74,6 +144,7 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
             lines.push_back(std::move(line));
             widths.push_back(w);
             line.clear();
+            chars.Clear();
             w = 0;
             pending = false;
             p += *p == '\n' ? 1 : 2;
@@ -81,12 +152,20 @@ std::vector<int> UIWindow::WrapTextToLines(const char* text, std::vector<std::st
         }
         const int n = tal::CharLength(p, static_cast<int>(end - p));
         const int cw = GetTextWidth(p, n, face, size, style != 0, false);
-        if (w + cw > wrapWidth) {
+        if (w + cw > wrapWidth && !chars.MoveLastWord(p, n, cw, wrapWidth, {}, line, w, lines, widths)) {
             lines.push_back(std::move(line));
             widths.push_back(w);
             line.clear();
+            chars.Clear();
             w = 0;
+            // A space at the edge ends the line; the next does not start with it.
+            if (n == 1 && *p == ' ') {
+                pending = false;
+                ++p;
+                continue;
+            }
         }
+        chars.Add(line.size(), cw);
         line.append(p, static_cast<size_t>(n));
         w += cw;
         pending = true;
@@ -105,6 +184,7 @@ std::vector<int> UIWindow::WrapColorTextToLines(const char* text, std::vector<st
     const char* p = text;
     const char* end = text + Len(text);
     std::string line, lastCode;
+    LineChars chars;
     int w = 0;
     bool bold = style != 0;
     bool pending = false;
@@ -112,6 +192,7 @@ std::vector<int> UIWindow::WrapColorTextToLines(const char* text, std::vector<st
         lines.push_back(std::move(line));
         widths.push_back(w);
         line = keepColour ? lastCode : std::string();
+        chars.Clear();
         w = 0;
     };
     while (p < end) {
@@ -152,7 +233,15 @@ std::vector<int> UIWindow::WrapColorTextToLines(const char* text, std::vector<st
         }
         const int n = tal::CharLength(p, left);
         const int cw = GetTextWidth(p, n, face, size, bold, false);
-        if (w + cw > wrapWidth) breakLine(true);
+        if (w + cw > wrapWidth && !chars.MoveLastWord(p, n, cw, wrapWidth, lastCode, line, w, lines, widths)) {
+            breakLine(true);
+            if (n == 1 && *p == ' ') {
+                pending = false;
+                ++p;
+                continue;
+            }
+        }
+        chars.Add(line.size(), cw);
         line.append(p, static_cast<size_t>(n));
         w += cw;
         pending = true;

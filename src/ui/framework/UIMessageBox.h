@@ -98,7 +98,6 @@ protected:
 class UIMessageBoxAutoreturn : public UIMessageBox {
 public:
     void Build(const std::string& text, int countdownMs);
-    void Setup(const std::string& text, int countdownMs) { Build(text, countdownMs); }
     void OnProcess() override;
     void OnDraw() override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;

@@ -178,6 +178,9 @@ public:
     int GetTextHeight(const char* text, int length, int face, int size, bool bold, bool italic);
     void GetTextExtent(tal::platform::TextSize& out, const char* text, int length, int face, int size, bool bold,
                        bool italic);
+    // A line's top y raised, up to the box's top, when the font's cell would
+    // run past the bottom of a box `boxHeight` high: descenders stay inside.
+    int FitTextTop(int ty, int boxHeight, int face, int size);
     void DrawTextCentered(int tx, int ty, const char* text, int areaWidth, int face, int size, uint32_t colour,
                           bool bold);
     void DrawTextRight(int tx, int ty, const char* text, int length, int face, int size, uint32_t colour,

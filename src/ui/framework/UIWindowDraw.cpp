@@ -205,6 +205,11 @@ void UIWindow::GetTextExtent(TextSize& out, const char* text, int length, int fa
     out = Measure(text, TextLength(text, length), face, size, bold, italic);
 }
 
+int UIWindow::FitTextTop(int ty, int boxHeight, int face, int size) {
+    const int room = boxHeight - GetTextHeight("Ag", 2, face, size, false, false);
+    return ty > room ? std::max(room, std::min(ty, 0)) : ty;
+}
+
 void UIWindow::DrawTextCentered(int tx, int ty, const char* text, int areaWidth, int face, int size,
                                 uint32_t colour, bool bold) {
     if (areaWidth != 0) tx += (areaWidth - GetTextWidth(text, 0, face, size, bold, false)) / 2;

@@ -107,8 +107,12 @@ UIWindow* UIWindowMgr::MakeWindow(int id) {
     if (id < 0 || id >= kWindowIdCount || !GetWindowIdRow(id).className) return nullptr;
     // The quest detail window is noted as the quest window it belongs to.
     if (GetWindowIdRow(id).notes & tal::ui::kReplayNote) RecordWindowMade(id == 322 ? 321 : id);
+    const UIWindow* open = GetWindowIdRow(id).ownPointer ? IdPointer(id) : GetWindow(id);
     UIWindow* window = BuildWindow(id);
-    return window ? FinishMake(id, window) : nullptr;
+    if (!window) return nullptr;
+    FinishMake(id, window);
+    if (window != open) PlaceNewWindow(id, *window);
+    return window;
 }
 
 UIWindow* UIWindowMgr::BuildWindow(int id) {
@@ -272,6 +276,9 @@ UIWindow* UIWindowMgr::BuildWindow(int id) {
         if (!memorial) {
             const bool remembered = m_memorialWndX >= 0 && m_memorialWndY >= 0;
             memorial = build(200, 150, true, remembered ? Point{m_memorialWndX, m_memorialWndY} : Point{0, 310});
+            // The whisper windows stay over a map change and stand at the
+            // left too: the memorial window does not open over one of them.
+            for (const auto& [partner, whisper] : m_whisperWndMap) MoveClearOf(*memorial, *whisper);
         }
         memorial->SetShow(1);
         GetGameState().m_memorialDungeon.state = 1;

@@ -327,9 +327,9 @@ void UIWindowMgr::ComputeSnapOffset(UIWindow* window, int& dx, int& dy, bool exc
     moving.Init(wx, wy, window->width, window->height);
     EdgeRect screen;
     screen.Init(0, 0, m_screenWidth, m_screenHeight);
-    screen.Invert();
+    screen.SwapEdges();
     int ox = 0, oy = 0;
-    screen.GetSnapOffset(moving, ox, oy);
+    screen.ComputeSnap(moving, ox, oy);
     if (ox != 0) {
         dx = ox;
         xOpen = false;
@@ -349,7 +349,7 @@ void UIWindowMgr::ComputeSnapOffset(UIWindow* window, int& dx, int& dy, bool exc
             if (snap.IsLinkedToAnchor(other) || snap.AreLinked(window, other) != snap.IsLinkedToAnchor(other))
                 continue;
         }
-        entry.second.GetSnapOffset(moving, ox, oy);
+        entry.second.ComputeSnap(moving, ox, oy);
         if (ox != 0 && xOpen) {
             dx = ox;
             xOpen = false;

@@ -85,8 +85,8 @@ public:
     UIWindowMgr& operator=(const UIWindowMgr&) = delete;
 
     // ---- The window list and its references ---------------------------------------------
+    // AddWindow2 is the same operation.
     int AddWindow(UIWindow* window);
-    int AddWindow2(UIWindow* window) { return AddWindow(window); }
     // The draw layer of the world's own windows (an actor's gauge, name
     // plate, skill tag or speech balloon, a sign on the ground): beneath
     // every interface window, whenever they were made.
@@ -134,6 +134,7 @@ public:
     void ComputeSnapOffset(UIWindow* window, int& dx, int& dy, bool excludeGroup);
     void UpdateSnapRect(UIWindow* window);
     void DrawBitmapAt(int x, int y, CBitmapRes* image);
+    // Also known as DeleteDragImage.
     void ClearDragImage();
     void SendCancel();
     void BroadcastMessage2(intptr_t a);
@@ -142,6 +143,14 @@ public:
     void BroadcastMessage33();
     void ResetAllWindowStates();
     static void GetAbsoluteWindowPos(const UIWindow* window, int& x, int& y);
+    // Whether a window lies on the screen: inside it, or at its edge on an
+    // axis it is larger than the screen on.
+    bool IsOnScreen(const UIWindow& window) const;
+    // Pulls a window onto the screen (to its top or left edge where it is larger).
+    void KeepOnScreen(UIWindow& window);
+    // Moves a window that overlaps a shown other beside, under or over it,
+    // where that is on the screen.
+    void MoveClearOf(UIWindow& window, const UIWindow& other);
     // Packet 0x0202: the id and the 24 name bytes.
     static bool SendNameRequest(const char* name24);
     // Packet 0x09AB: the id and the player's account id (the bank key and the menu bar's bank icon).
@@ -189,7 +198,6 @@ public:
     // The deletion step of the input pass alone.
     void DeleteRemovedWindows();
     void SetDragImage(CBitmapRes* bitmap);
-    void DeleteDragImage() { ClearDragImage(); }
     void FreeWindow(UIWindow* window);
     // Unlinks the manager's quick references and queues the window for
     // deletion at the next input pass; never deletes at once.
@@ -225,8 +233,8 @@ public:
     // (name, tag text, code text as const char*); 154 to every whisper
     // window. 1 only when message 14 opened a window.
     int SendMsg(int msg, const std::string& text = {}, intptr_t arg = 0, intptr_t value = 0, intptr_t extra = 0);
+    // Also known as AddWhisperTargetName: the selection stays.
     void AddWhisperName(const std::string& name);
-    void AddWhisperTargetName(const std::string& name) { AddWhisperName(name); }
     std::vector<ChatLine> PendingChatLines() const;
     // The chat window takes the waiting lines over when it is made.
     std::vector<ChatLine> TakePendingChatLines();
@@ -310,17 +318,13 @@ public:
     UIWndInfo& GetWndInfo(const std::string& prefix);
 
     // ---- Whisper routing and sub-chat windows ----------------------------------------------------
-    // A whisper from another player: its window opened by the player's
-    // options, the text handed to it. 1 when a whisper window took it.
+    // A whisper line (the packet handlers' ShowWhisperLine, "<name> : <text>"):
+    // its window opened by the player's options, the text handed to it. 1 when
+    // a whisper window took it, else the caller prints it in the chat.
     int OnWhisperReceived(const std::string& name, const std::string& text, intptr_t n, uint32_t charId);
-    // The same for a line the packet handlers built ("<name> : <text>"): 1
-    // when a whisper window took it, else the caller prints it in the chat.
-    int ShowWhisperLine(const std::string& name, const std::string& line, int colourKind, uint32_t partnerNumber) {
-        return OnWhisperReceived(name, line, colourKind, partnerNumber);
-    }
     void RegisterWhisperWindow(const std::string& name, UIWindow* window);
+    // Also known as RemoveWhisperWindow.
     void UnregisterWhisperWindow(const std::string& name);
-    void RemoveWhisperWindow(const std::string& name) { UnregisterWhisperWindow(name); }
     // The partner's window saves its conversation (its message 48, entry 0).
     void SaveWhisperLog(const std::string& name);
     // The common windows install the whisper window class; without one a
@@ -337,11 +341,11 @@ public:
         int x = -1, y = -1, w = 0, h = 0;
     };
     UIWindow* OpenSubChatWindow(const SubChatPlace& place);
+    // Also known as RemoveSubChatWnd.
     void CloseSubChatWindow(int key);
     // Chat sub-window n, made when missing (-1, -1 cascades it; a zero or
     // oversized width or height takes 300 x 95) and shown.
     UIWindow* MakeSubChatWnd(int number, int x, int y, int width, int height);
-    void RemoveSubChatWnd(int number);
     UIWindow* GetSubChatWnd(int number) const;
     const std::map<int, UIWindow*>& SubChatWnds() const { return m_subChatWndMap; }
     // Numbers the sub-windows 0.. in their present order.
@@ -548,6 +552,12 @@ private:
     static Point KeypadPlace(int rx, int ry);
     int ScaleToHeight(int y) const { return y * m_screenHeight / 480; }
     UIWindow* FinishMake(int id, UIWindow* window);
+    // A new window of the id: on the screen, and clear of the fixed windows
+    // when it opened at its kind's default place.
+    void PlaceNewWindow(int id, UIWindow& window);
+    void KeepClearOfFixedWindows(UIWindow& window);
+    bool IsDefaultPlace(const char* kind);
+    void MoveWindowTo(UIWindow& window, int x, int y);
     UIWindow* OpenWhisperWindow(const std::string& name, const char* tag, const char* code);
     void AddChatLine(int msg, const std::string& text, uint32_t colour, intptr_t value, intptr_t extra);
     void DispatchMouse(int mx, int my, int& result);

@@ -171,6 +171,8 @@ UIWindow* UIWindowMgr::OpenWhisperWindow(const std::string& name, const char* ta
         else if (fits(step, step))
             window->Move(step, step);
     }
+    // The memorial window stands at the left as well: the two stay readable.
+    if (const UIWindow* memorial = IdPointer(137)) MoveClearOf(*window, *memorial);
     m_whisperWndMap[name] = window;
     AddWhisperName(name);
     return window;

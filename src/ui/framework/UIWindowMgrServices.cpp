@@ -172,6 +172,9 @@ void UIWindowMgr::RemoveAllWindows() {
 void UIWindowMgr::RemoveWindowsKeepChat(int alsoKeep) {
     if (m_modalWnd) m_modalResult = kModalShutDown;
     UIWindow* chat = m_idWnd[1];
+    // The chat window comes back from its stored layout on the next map: the
+    // size and place the player gave it go there first.
+    if (chat) chat->StoreInfo();
     UIWindow* extra = alsoKeep >= 0 ? GetWindow(alsoKeep) : nullptr;
     if (!chat && !extra) {
         RemoveAllWindows();

@@ -99,8 +99,6 @@ UIWindow* UIWindowMgr::MakeSubChatWnd(int number, int x, int y, int w, int h) {
     return window;
 }
 
-void UIWindowMgr::RemoveSubChatWnd(int number) { CloseSubChatWindow(number); }
-
 UIWindow* UIWindowMgr::GetSubChatWnd(int number) const {
     auto it = m_subChatWndMap.find(number);
     return it == m_subChatWndMap.end() ? nullptr : it->second;

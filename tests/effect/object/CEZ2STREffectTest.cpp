@@ -16,6 +16,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/StrEffectTables.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/GameStateHost.h"
 #include "resource/CResMgr.h"
 #include "script/CLuaMgr.h"
@@ -114,7 +115,7 @@ protected:
         host.view = &view;
         for (const char* file : kStrFxFixtureFiles)
             dir.Write(std::string("data/texture/effect/") + file, StrFxClip(kStrFxClipFrames));
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
     }
 
     void TearDown() override {

@@ -1,6 +1,6 @@
 // The particle pools: first freed, first reused; a pool per class chosen by
 // the particle's pool index; the singleton's life; frees that must not
-// queue an object.
+// queue an object; the budget of the bytes in use.
 #include "effect/object/CEffectMemoryMgr.h"
 
 #include "effect/object/CEZ2STRParticle.h"
@@ -136,6 +136,45 @@ TEST_F(CEffectMemoryMgrTest, FreesThatWouldCorruptAPoolAreRefused) {
     EXPECT_EQ(CEffectMemoryMgr::GetInstance()->Allocate(-1), nullptr);
     EXPECT_EQ(CEffectMemoryMgr::GetInstance()->FreeCount(9), 0u);
     delete second;
+}
+
+// The particles in use across the pools stay within their byte budget, and
+// what is given back makes room again and is handed out again.
+TEST_F(CEffectMemoryMgrTest, ParticlesInUseStayWithinTheBudgetAndWhatComesBackIsReused) {
+    CEffectMemoryMgr& pools = *CEffectMemoryMgr::GetInstance();
+    std::vector<CParticle*> held;
+    for (int pool = 0;; pool = (pool + 1) % CEffectMemoryMgr::kPoolCount) {
+        CParticle* p = kPoolRequests[pool](0.0f, 0.0f, 0.0f, 0);
+        if (!p) break;
+        held.push_back(p);
+        ASSERT_LT(held.size(), size_t{1} << 20) << "no bound";
+    }
+    EXPECT_LE(pools.LiveBytes(), CEffectMemoryMgr::kMaxLiveBytes);
+    EXPECT_GT(pools.LiveBytes() + sizeof(CEZ2STRParticle), CEffectMemoryMgr::kMaxLiveBytes) << "it is full";
+    FreeParticle(held.back());
+    held.pop_back();
+    CParticle* again = NewParticle(0.0f, 0.0f, 0.0f, 0);
+    ASSERT_NE(again, nullptr) << "room once one came back";
+    held.push_back(again);
+    for (CParticle* p : held) FreeParticle(p);
+    EXPECT_EQ(pools.LiveBytes(), 0u);
+    // What waits is reused: a second fill makes nothing new.
+    const auto waiting = [&] {
+        size_t n = 0;
+        for (int pool = 0; pool < CEffectMemoryMgr::kPoolCount; ++pool) n += FreeCount(pool);
+        return n;
+    };
+    const size_t waitingBefore = waiting();
+    EXPECT_GE(waitingBefore, held.size()) << "all that came back waits";
+    held.clear();
+    for (int pool = 0;; pool = (pool + 1) % CEffectMemoryMgr::kPoolCount) {
+        CParticle* p = kPoolRequests[pool](0.0f, 0.0f, 0.0f, 0);
+        if (!p) break;
+        held.push_back(p);
+    }
+    EXPECT_GT(held.size(), 0u);
+    EXPECT_EQ(waitingBefore - waiting(), held.size());
+    for (CParticle* p : held) FreeParticle(p);
 }
 
 TEST(CEffectMemoryMgrLifeTest, OneInstanceAtATime) {

@@ -190,6 +190,33 @@ TEST_F(EffectMgrWorld, RefusedLaunchesYieldNull) {
     EXPECT_NE(Launch("later", kMgrOwnerA, 978), nullptr);
 }
 
+// A server repeating one id on one owner: past a few the oldest goes, and
+// free-standing launches and other owners are apart; past the world's
+// bound no more effects start.
+TEST_F(EffectMgrWorld, RepeatsOfAnIdReplaceTheOldestAndTheWorldHoldsABoundedNumber) {
+    std::vector<ProbeEffect*> launched;
+    for (int i = 0; i < 10; ++i) launched.push_back(Launch("a" + std::to_string(i), kMgrOwnerA));
+    ProbeEffect* other = Launch("b", kMgrOwnerB);
+    std::vector<CEffect*> listed(mgr->ownerEffects[kMgrOwnerA].begin(), mgr->ownerEffects[kMgrOwnerA].end());
+    EXPECT_EQ(listed, std::vector<CEffect*>(launched.end() - static_cast<long>(tal::kMaxSameIdLaunches), launched.end()))
+        << "the newest stay, in launch order";
+    EXPECT_EQ(mgr->QueuedCount(), launched.size() - tal::kMaxSameIdLaunches);
+    EXPECT_EQ(mgr->FindOwnerEffect(kMgrOwnerB, kMgrProbeId), other);
+    ASSERT_NE(Launch("a other id", kMgrOwnerA, kMgrOtherProbeId), nullptr);
+    EXPECT_EQ(mgr->ownerEffects[kMgrOwnerA].size(), tal::kMaxSameIdLaunches + 1);
+    mgr->FlushDeleted();
+
+    // Free-standing effects are many; the world's bound stops them.
+    mgr->ClearAll();
+    size_t made = 0;
+    for (size_t i = 0; i < CEffectMgr::kMaxLiveEffects + 10; ++i) made += Launch("s", 0) != nullptr;
+    EXPECT_EQ(made, CEffectMgr::kMaxLiveEffects);
+    EXPECT_EQ(Launch("owned", kMgrOwnerA), nullptr);
+    mgr->ClearAll();
+    EXPECT_EQ(CEffect::LiveCount(), 0u);
+    EXPECT_NE(Launch("again", kMgrOwnerA), nullptr) << "room once they went";
+}
+
 TEST_F(EffectMgrWorld, AnEffectThatDiesIsQueuedUnlistedAndUndrawnAndGoesAtTheFrameEnd) {
     Launch("b1", kMgrOwnerB);
     Launch("a1", kMgrOwnerA);

@@ -3,6 +3,7 @@
 #include "EffectTestWorld.h"
 
 #include "effect/object/CEffectMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "resource/C3dAttr.h"
 
@@ -253,11 +254,11 @@ TEST_F(EffectBase, RemovingCuesOfATypeKeepsTheOrderOfTheRest) {
 }
 
 TEST(EffectRandom, ASeedRepeatsTheSequenceWithinRandsRange) {
-    tal::SeedEffectRand(77);
+    tal::SeedPrimRand(77);
     std::vector<int> first;
-    for (int i = 0; i < 200; ++i) first.push_back(tal::EffectRand());
-    tal::SeedEffectRand(77);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(tal::EffectRand(), first[size_t(i)]);
+    for (int i = 0; i < 200; ++i) first.push_back(tal::PrimRand());
+    tal::SeedPrimRand(77);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(tal::PrimRand(), first[size_t(i)]);
     EXPECT_GE(*std::min_element(first.begin(), first.end()), 0);
     EXPECT_LE(*std::max_element(first.begin(), first.end()), 32767);
     EXPECT_NE(first[0], first[1]);

@@ -18,6 +18,7 @@
 #include "effect/object/CMagicFloorEffect.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/EffectHost.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(EffectMathTest, RandomRangeGivesTenthsBetweenItsBoundsEitherWayRound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "RandomRange(" << c.a << ", " << c.b << ")");
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
         std::set<int> seen;
         for (int i = 0; i < 4000; ++i) {
             const float value = RandomRange(c.a, c.b);
@@ -56,19 +57,19 @@ TEST(EffectMathTest, RandomRangeGivesTenthsBetweenItsBoundsEitherWayRound) {
 
 TEST(EffectMathTest, RandomRangeOfEqualBoundsIsTheBoundWithoutADraw) {
     for (const float bound : {5.0f, 0.0f, -2.35f, 0.123f}) {
-        tal::SeedEffectRand(3);
+        tal::SeedPrimRand(3);
         EXPECT_EQ(RandomRange(bound, bound), bound);
         // No draw was taken: the sequence is where the seed left it.
-        const int next = tal::EffectRand();
-        tal::SeedEffectRand(3);
-        EXPECT_EQ(tal::EffectRand(), next);
+        const int next = tal::PrimRand();
+        tal::SeedPrimRand(3);
+        EXPECT_EQ(tal::PrimRand(), next);
     }
 }
 
 TEST(EffectMathTest, RandomRangeOfAbsurdBoundsStaysFinite) {
     const float nan = std::nanf(""), inf = INFINITY;
     const float bounds[][2] = {{nan, 1.0f}, {1.0f, nan}, {1e30f, -1e30f}, {inf, 0.0f}, {-inf, inf}, {3e9f, 2e9f}};
-    tal::SeedEffectRand(9);
+    tal::SeedPrimRand(9);
     for (const auto& b : bounds) {
         const float value = RandomRange(b[0], b[1]);
         EXPECT_TRUE(std::isfinite(value)) << b[0] << " " << b[1];
@@ -148,7 +149,7 @@ protected:
 
     void SetUp() override {
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
         std::vector<CParticle*> warm;
         for (size_t i = 0; i < kWarm; ++i) warm.push_back(NewParticle(0.0f, 0.0f, 0.0f, 5));
@@ -504,7 +505,7 @@ protected:
     void SetUp() override {
         EffectWorldTest::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(23);
+        tal::SeedPrimRand(23);
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
         std::vector<CParticle*> warm;
         for (size_t i = 0; i < kWarm; ++i) warm.push_back(NewParticle(0.0f, 0.0f, 0.0f, 5));

@@ -12,6 +12,7 @@
 #include "effect/object/CEvilsPawEffect.h"
 #include "effect/object/CMagicFloorEffect.h"
 #include "effect/object/CParticle.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 
     void SetUp() override {
         InitTrigTables();
-        tal::SeedEffectRand(5);
+        tal::SeedPrimRand(5);
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
         std::vector<CParticle*> warm;
         for (size_t i = 0; i < kWarm; ++i) warm.push_back(NewParticle(0.0f, 0.0f, 0.0f, 5));

@@ -7,6 +7,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "resource/CResMgr.h"
 #include "support/FakeWorldHost.h"
 #include "support/HeadlessFrame.h"
@@ -38,7 +39,7 @@ protected:
         HeadlessFrameTest::SetUp();
         if (HasFatalFailure()) return;
         InitTrigTables();
-        tal::SeedEffectRand(1);
+        tal::SeedPrimRand(1);
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
         host.view = &view;
     }

@@ -58,7 +58,7 @@ TEST_F(EffectRegistry, TheFixedTableTakesItsIdsAndNoOthers) {
     EXPECT_GE(mgr.registry.begin()->first, 44);
     EXPECT_LE(mgr.registry.rbegin()->first, 1619);
     // Registering again finds every id taken and changes nothing.
-    EXPECT_FALSE(mgr.Init());
+    EXPECT_FALSE(mgr.RegisterEffectKinds());
     EXPECT_EQ(mgr.registry.size(), kRegistryFixedIds);
     auto spare = std::make_unique<CEffectAllocator<CEmitterEffect>>();
     EXPECT_FALSE(mgr.RegisterAllocator(974, spare.get())) << "the allocator stays the caller's";

@@ -8,6 +8,7 @@
 #include "actor/CPc.h"
 #include "actor/CSkill.h"
 #include "effect/object/CEffect.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "gamestate/GameStateHost.h"
 #include "support/FakeWorldHost.h"
@@ -112,7 +113,7 @@ protected:
     void SetUp() override {
         // The effects' random numbers start where a fresh program's do,
         // whatever ran before in the same process.
-        tal::SeedEffectRand(1);
+        tal::SeedPrimRand(1);
         GetGameState().m_identity.accountId = kSelf;
         player = new CPc();
         player->SetGid(kSelf);

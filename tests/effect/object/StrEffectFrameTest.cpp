@@ -12,6 +12,7 @@
 #include "effect/object/CEZ2STREffect.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CGameState.h"
 #include "script/MainLuaMgr.h"
 #include "support/CharacterScene.h"
@@ -79,7 +80,7 @@ struct StrFxManagerScope {
         ASSERT_EQ(luaL_dostring(lua.GetState(), kStrFxFrameScript), 0);
         SetMainLuaMgr(&lua);
         tal::Register3dResourceTypes();
-        tal::SeedEffectRand(3);
+        tal::SeedPrimRand(3);
         ASSERT_TRUE(CEffectMgr::CreateInstance());
         ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     }

@@ -1,7 +1,10 @@
 #include "PrimTestFixture.h"
+#include "effect/prim/PrimTrig.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -255,6 +258,28 @@ TEST(PrimFloatVectorAngle, Directions) {
         FloatVectorAngle(c.x, c.y, angle);
         EXPECT_EQ(angle, c.angle) << c.x << ", " << c.y;
     }
+}
+
+// The degree the tables are read at: a float angle truncated, a whole one
+// reduced by whole turns first (so 360 reads 0 only there), sign kept.
+TEST(PrimTrig, ReadsTheTablesAtTheReducedDegree) {
+    InitTrigTables();
+    constexpr double kRadiansPerDegree = 3.14159265358979 / 180.0;
+    const auto check = [&](auto angle, int degree) {
+        SCOPED_TRACE(testing::Message() << "angle " << angle);
+        EXPECT_EQ(PrimSin(angle), GetSin(degree));
+        EXPECT_EQ(PrimCos(angle), GetCos(degree));
+        EXPECT_NEAR(PrimSin(angle), std::sin(degree * kRadiansPerDegree), 1e-5);
+        EXPECT_NEAR(PrimCos(angle), std::cos(degree * kRadiansPerDegree), 1e-5);
+    };
+    const std::pair<float, int> floats[] = {{-720.0f, 0}, {-30.5f, -30}, {0.0f, 0}, {359.6f, 359}, {360.0f, 360},
+                                            {725.0f, 5},  {1e30f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& [angle, degree] : floats) check(angle, degree);
+    const std::pair<int64_t, int> wholes[] = {{-720, 0}, {-30, -30}, {0, 0},   {359, 359},
+                                              {360, 0},  {725, 5},   {(int64_t{1} << 40) + 30, 46}};
+    for (const auto& [angle, degree] : wholes) check(angle, degree);
+    check(int16_t{-390}, -30);
+    check(9LL * 40, 0);
 }
 
 TEST(PrimToInt, SaturatesAndTruncates) {

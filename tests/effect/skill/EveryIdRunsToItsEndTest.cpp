@@ -3,6 +3,7 @@
 // no crash, no leak, and no effect that fills the world without bound.
 #include "SkillEffectStage.h"
 #include "effect/object/CEffectMgr.h"
+#include "effect/prim/PrimBudget.h"
 #include "effect/skill/TalEffectHost.h"
 #include "foundation/Log.h"
 #include "world/EffectHost.h"
@@ -81,9 +82,52 @@ TEST_F(EveryIdRunsToItsEndTest, EveryIdStartsRunsAndLeavesTheWorld) {
             if (tick == kSettledTick) settled = world.objects.size();
         }
         ASSERT_LE(most, kMaxLiveObjects);
-        if (world.FindBySerial(serial)) ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        if (world.FindBySerial(serial)) {
+            ASSERT_LE(world.objects.size(), settled + kMaxLateGrowth);
+        }
         ResetWorld();
         ASSERT_EQ(world.objects.size(), 2u);
+    }
+}
+
+// With the world's budget of pieces held by an effect at the player, each
+// piece a farther effect asks for is refused: every id copes with none (or,
+// sitting at the player itself, with what the older holder gives up).
+TEST_F(EveryIdRunsToItsEndTest, EveryIdCopesWhenTheBudgetGivesItNoPieces) {
+    // Tied to the player, past its launches, on an owner of its own.
+    CGameActor* farOwner = owner;
+    owner = AddActor<StayingActor>(kOwner + 1, 0.0f, 0.0f, 0.0f);
+    CTalEffect* holder = Make(1115, 5);
+    owner = farOwner;
+    const auto fill = [&] {
+        while (tal::prim::LivePrims() < tal::prim::kMaxLivePrims) {
+            CEffectPrim* piece = holder->LaunchPrim(33);
+            ASSERT_NE(piece, nullptr);
+            piece->lifeTime = CTalEffect::kEndless;
+        }
+    };
+    owner->pos[0] = 300.0f;
+    for (int id = 0; id <= kLastTableId; ++id) {
+        SCOPED_TRACE(id);
+        fill();
+        ASSERT_FALSE(HasFatalFailure());
+        CGameObject* effect = effects.MakeTalEffect(id);
+        ASSERT_NE(effect, nullptr);
+        effects.InitTalEffect(effect, owner, id, 0.0f, 0.0f, 0.0f);
+        world.AddObject(effect);
+        const uint64_t serial = effect->serial;
+        bool atThePlayer = false;
+        for (int tick = 0; tick < 20; ++tick) {
+            Tick();
+            ASSERT_LE(tal::prim::LivePrims(), tal::prim::kMaxLivePrims);
+            auto* running = dynamic_cast<CTalEffect*>(world.FindBySerial(serial));
+            atThePlayer |= running && running->pos[0] == player->pos[0] && running->pos[2] == player->pos[2];
+        }
+        if (!atThePlayer) {
+            ASSERT_EQ(holder->Children().size(), tal::prim::kMaxLivePrims);
+        }
+        if (CGameObject* still = world.FindBySerial(serial)) world.RemoveObject(still);
+        Tick(2);
     }
 }
 

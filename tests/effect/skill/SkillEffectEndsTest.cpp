@@ -1,20 +1,28 @@
 // How skill effects end and what they leave behind, launched as the game
 // launches them: the owner's colour back after a tint, the same length at
 // any display rate, an endless id once per owner, a bound on what one
-// owner carries, and the pieces of the ids that start their handler late.
+// owner carries and on the launches of one id, the world's budget of
+// pieces, and the pieces of the ids that start their handler late.
 #include "SkillEffectStage.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/skill/CRollingCutterTalEffect.h"
+#include "effect/prim/PrimBudget.h"
 #include "effect/skill/TalEffectHost.h"
+#include "support/HeapFigures.h"
 #include "world/EffectHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace skill_ends_test {
 
+using tal::test::HeapInUse;
 using tal::test::SkillEffectStage;
 
 class SkillEffectEndsTest : public SkillEffectStage {
@@ -176,14 +184,146 @@ TEST_F(SkillEffectEndsTest, AnEndlessIdRepeatedOnOneOwnerRunsOnce) {
 }
 
 TEST_F(SkillEffectEndsTest, OneOwnerCarriesABoundedNumberOfEffects) {
+    // Finite ids of short lives, each as often as one owner carries one id.
+    std::vector<int> ids;
+    for (int id = 100; id < 1000 && ids.size() * tal::kMaxSameIdLaunches <
+                                        CAbleToMakeEffect::kMaxAttachedEffects + 50;
+         ++id) {
+        const int life = effects.GetLifeTime(id);
+        if (life > 0 && life <= 300) ids.push_back(id);
+    }
     size_t made = 0;
-    for (size_t i = 0; i < CAbleToMakeEffect::kMaxAttachedEffects + 50; ++i)
-        made += owner->LaunchEffect(105) != nullptr;
+    for (int id : ids)
+        for (size_t i = 0; i < tal::kMaxSameIdLaunches; ++i) made += owner->LaunchEffect(id) != nullptr;
     EXPECT_EQ(made, CAbleToMakeEffect::kMaxAttachedEffects);
     EXPECT_EQ(owner->effects.size(), CAbleToMakeEffect::kMaxAttachedEffects);
-    Tick(300);  // 105 lives 250 ticks
-    EXPECT_EQ(LiveOfId(105), 0u);
+    // Their table gives them at most 300 ticks; a few set a longer life as they run.
+    for (int tick = 0; tick < 10100 && !owner->effects.empty(); ++tick) Tick();
+    EXPECT_EQ(owner->effects.size(), 0u);
     EXPECT_NE(owner->LaunchEffect(105), nullptr) << "room again once they ended";
+}
+
+TEST_F(SkillEffectEndsTest, AFiniteIdRepeatedOnOneOwnerReplacesItsOldestLaunches) {
+    // The sparks: 81 pieces a launch, 1000 ticks.
+    std::vector<uint64_t> serials;
+    for (int i = 0; i < 10; ++i) {
+        CGameObject* effect = owner->LaunchEffect(348);
+        ASSERT_NE(effect, nullptr);
+        serials.push_back(effect->serial);
+        Tick();
+    }
+    Tick(2);
+    EXPECT_EQ(LiveOfId(348), tal::kMaxSameIdLaunches);
+    for (size_t i = 0; i < serials.size(); ++i)
+        EXPECT_EQ(world.FindBySerial(serials[i]) != nullptr, i + tal::kMaxSameIdLaunches >= serials.size())
+            << "launch " << i;
+    // Another owner's launches are its own.
+    auto* other = AddActor<tal::test::SkillOwnerActor>(kOwner + 1, 30.0f, 0.0f, 0.0f);
+    EXPECT_NE(other->LaunchEffect(348), nullptr);
+    Tick();
+    EXPECT_EQ(LiveOfId(348), tal::kMaxSameIdLaunches + 1);
+}
+
+// Past the world's budget of pieces the effect farthest from the player
+// gives up its oldest pieces, the oldest of equally far effects first; a
+// launcher farther than all others gets none.
+TEST_F(SkillEffectEndsTest, PastTheBudgetTheFarthestEffectGivesUpItsPiecesFirst) {
+    const size_t most = tal::prim::kMaxLivePrims;
+    auto launchAt = [&](uint32_t id, float distance) {
+        auto* at = AddActor<tal::test::SkillOwnerActor>(id, distance, 0.0f, 0.0f);
+        CGameObject* effect = at->LaunchEffect(348);
+        Tick();
+        return effect ? effect->serial : 0;
+    };
+    auto pieces = [&](uint64_t serial) {
+        auto* effect = dynamic_cast<CTalEffect*>(world.FindBySerial(serial));
+        return effect ? effect->Children().size() : 0;
+    };
+    // Effects 100 apart, nearly filling it.
+    const uint64_t first = launchAt(9000, 100.0f);
+    const size_t full = pieces(first);
+    ASSERT_GT(full, 0u);
+    std::vector<uint64_t> serials{first};
+    while ((serials.size() + 1) * full <= most)
+        serials.push_back(launchAt(9000 + static_cast<uint32_t>(serials.size()), 100.0f * (serials.size() + 1)));
+    const size_t spare = most - serials.size() * full;
+    ASSERT_LT(spare, full);
+    EXPECT_EQ(LivePrims(), serials.size() * full);
+
+    // One nearer than all: the farthest gives up what it needs, oldest first.
+    const uint64_t farthest = serials.back();
+    const std::vector<CEffectPrim*> before = Prims(dynamic_cast<CTalEffect*>(world.FindBySerial(farthest)));
+    const uint64_t nearest = launchAt(9100, 50.0f);
+    EXPECT_EQ(pieces(nearest), full);
+    EXPECT_EQ(pieces(farthest), spare);
+    const std::vector<CEffectPrim*> after = Prims(dynamic_cast<CTalEffect*>(world.FindBySerial(farthest)));
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), before.end() - static_cast<long>(after.size())))
+        << "its newest pieces stay";
+    for (size_t i = 0; i + 1 < serials.size(); ++i) EXPECT_EQ(pieces(serials[i]), full) << i;
+    EXPECT_EQ(LivePrims(), most);
+    EXPECT_EQ(tal::prim::LivePrims(), most);
+
+    // One farther than all gets none.
+    const uint64_t beyond = launchAt(9101, 100000.0f);
+    EXPECT_NE(world.FindBySerial(beyond), nullptr);
+    EXPECT_EQ(pieces(beyond), 0u);
+    EXPECT_EQ(LivePrims(), most);
+
+    // One beside the farthest: of the two the older gives up its pieces, and
+    // then the newcomer is the farthest itself.
+    const uint64_t beside = launchAt(9102, 100.0f * static_cast<float>(serials.size()));
+    EXPECT_EQ(pieces(farthest), 0u);
+    EXPECT_EQ(pieces(beside), spare);
+    for (size_t i = 0; i + 1 < serials.size(); ++i) EXPECT_EQ(pieces(serials[i]), full) << i;
+    EXPECT_EQ(pieces(nearest), full);
+    EXPECT_EQ(LivePrims(), most);
+}
+
+// The bursts a hostile server sent, as the packet handler launches them: the
+// world keeps its budget of pieces, a tick stays short, and what the
+// effects held is given back once their owners leave.
+TEST_F(SkillEffectEndsTest, BurstsOfHeavyEffectsKeepTheWorldsBudget) {
+    const struct {
+        const char* what;
+        int owners, launches, id;
+    } cases[] = {
+        {"300 owners, each with the endless sky layers", 300, 1, 1115},
+        {"600 sparks on one owner", 1, 600, 348},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t heapBefore = HeapInUse();
+        std::vector<CGameActor*> owners;
+        for (int i = 0; i < c.owners; ++i)
+            owners.push_back(AddActor<tal::test::SkillOwnerActor>(20000 + static_cast<uint32_t>(i),
+                                                                   5.0f * static_cast<float>(i % 20), 0.0f,
+                                                                   5.0f * static_cast<float>(i / 20)));
+        for (CGameActor* at : owners)
+            for (int i = 0; i < c.launches; ++i) at->LaunchEffect(c.id);
+        std::chrono::steady_clock::duration slowest{};
+        size_t most = 0;
+        for (int tick = 0; tick < 60; ++tick) {
+            const auto start = std::chrono::steady_clock::now();
+            Tick();
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+            most = std::max(most, LivePrims());
+        }
+        const size_t heapAfter = HeapInUse();
+        std::printf("%s: %zu pieces at most, slowest tick %lld ms, heap %zu -> %zu KB\n", c.what, most,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+                    heapBefore >> 10, heapAfter >> 10);
+        EXPECT_GT(most, 0u);
+        EXPECT_LE(most, tal::prim::kMaxLivePrims);
+        EXPECT_LT(heapAfter, heapBefore + (size_t{100} << 20));
+        EXPECT_LT(slowest, std::chrono::milliseconds(200));
+
+        for (CGameActor* at : owners) world.RemoveActorByAID(at->gid);
+        Tick(3);
+        EXPECT_EQ(LivePrims(), 0u);
+        EXPECT_EQ(tal::prim::LivePrims(), 0u);
+        // What waits for reuse is a few dozen pieces.
+        EXPECT_LT(HeapInUse(), heapBefore + 64 * sizeof(CEffectPrim) + (size_t{4} << 20)) << "given back";
+    }
 }
 
 }  // namespace skill_ends_test

@@ -27,6 +27,7 @@
 #include "script/CTownInfoMgr.h"
 #include "support/ChatLineProbe.h"
 #include "support/HeadlessFrame.h"
+#include "support/HeapFigures.h"
 #include "support/NoticeCapture.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "world/CView.h"
@@ -40,26 +41,12 @@
 #include <set>
 #include <string>
 
-#ifdef TAL_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
-
 namespace effect_walk_session_test {
 
 using tal::test::GameModeSession;
+using tal::test::HeapInUse;
 
 constexpr int kArrivalTicks = 60;
-
-size_t BytesInUse() {
-#ifdef TAL_ADDRESS_SANITIZER
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 void Say(CGameMode& game, const std::string& text) {
     std::array<std::string, 3> texts{text, "", ""};
@@ -186,7 +173,9 @@ TEST(EffectWords, PlayWhatTheyNameAndRefuseWhatTheyCannot) {
         EffectWalk walk;
         const auto out = EffectWordReply(c.line, c.to, walk);
         ASSERT_EQ(out.size(), static_cast<size_t>(c.notices) + 1) << "and one line";
-        if (c.notices) EXPECT_EQ(out[0], BuildActorEffect(c.actor, c.id));
+        if (c.notices) {
+            EXPECT_EQ(out[0], BuildActorEffect(c.actor, c.id));
+        }
     }
     EXPECT_FALSE(IsEffectWord("!effectsx"));
     EXPECT_FALSE(IsEffectWord("effect 3"));
@@ -252,7 +241,7 @@ TEST_F(EffectWalkSession, EveryEffectIdPlaysFromTheChatWordsAndLeavesNothingWhen
         const uint32_t self = game->world->GetPlayer()->gid;
         for (const int32_t id : PlayerEffects(*game)) EXPECT_TRUE(atEntry.count(id)) << id;
         EXPECT_EQ(CEffectMgr::GetInstance()->ownerEffects.count(static_cast<int32_t>(self)), 0u);
-        bytes = BytesInUse();
+        bytes = HeapInUse();
     }
     EXPECT_LE(afterWalk[2], afterWalk[1] + 2 * 1024 * 1024) << afterWalk[1] << " then " << afterWalk[2];
 

@@ -8,6 +8,9 @@
 #include "PracticeEmblems.h"
 #include "PracticeShortcuts.h"
 #include "PracticeWeb.h"
+#include "SampleWebServiceAssets.h"
+#include "app/CommandLine.h"
+#include "app/ShellHosts.h"
 #include "actor/CGameActor.h"
 #include "contents/emblem/CGuildMgr.h"
 #include "contents/asyncwork/ClientAsyncWorks.h"
@@ -15,9 +18,12 @@
 #include "gamestate/CGameState.h"
 #include "gamestate/GuildRoster.h"
 #include "mode/game/CGameMode.h"
+#include "mode/game/GameModeServices.h"
+#include "mode/game/WebServiceStartup.h"
 #include "mode/login/PracticeBot.h"
 #include "resource/CEmblemRes.h"
 #include "resource/CResMgr.h"
+#include "script/CLuaMgr.h"
 #include "support/ImageWriters.h"
 #include "ui/windows/guild_party_mail/guild/GuildEmblemChoice.h"
 #include "world/CWorld.h"
@@ -204,6 +210,86 @@ TEST_F(EmblemSession, AnotherPlayerDownloadsTheEmblemTheMasterUploaded) {
     EXPECT_EQ(CountRequests(*web, "/emblem/upload"), 1) << "the second player uploads nothing";
     tal::test::ExpectTableRowsSent(f.server, "the guild emblem: a member uploads one");
     game->Exit();
+}
+
+// As the program runs: the emblem service's addresses come from the data
+// scripts under the base the deployment writes on disk, read when the login
+// begins, and the identity is the one the practice server's login gave. A
+// login through the launcher's token, which passes the login screen by,
+// uploads as one typed on the screen does.
+TEST_F(EmblemSession, AnUploadReachesTheWebServiceAfterALoginOfEitherKind) {
+    dir.Write("emblem/crest.bmp", tal::test::WriteBmp24(24, 24, CrestPattern()));
+    dir.Write("data/LuaFiles514/Lua Files/WebService/WebServiceBase.lua",
+              "WebServiceBase = \"" + web->BaseUrl() + "\"\n");
+    dir.Write("data/LuaFiles514/Lua Files/WebService/WebServiceUrl.lua", tal::tools::kSampleWebServiceUrls);
+    f.server.SetWebTokenDir(dir.Path() + "/web-tokens");
+    CGameState& state = GetGameState();
+    std::unique_ptr<CLuaMgr> savedLua = std::move(state.m_luaMgr);
+    state.m_luaMgr = std::make_unique<CLuaMgr>();
+    state.m_luaMgr->Init();
+    ASSERT_TRUE(tal::CreateWebServices());
+    tal::InstallGameModeServices();
+    tal::InstallShellHosts();
+    const LaunchArguments savedArgs = GetLaunchArguments();
+
+    for (const bool byToken : {true, false}) {
+        SCOPED_TRACE(byToken ? "the launcher's token" : "the login screen");
+        CEmblemDataMgr::DestroyInstance();
+        ASSERT_TRUE(CEmblemDataMgr::CreateInstance());
+        ASSERT_EQ(CEmblemDataMgr::GetInstance().GetUploadUrl(), "") << "none before a login";
+        const int uploadsBefore = CountRequests(*web, "/emblem/upload");
+        {
+            CLoginMode login(f.connection);
+            LaunchArguments& args = GetLaunchArguments();
+            if (byToken) {
+                args.launcherTokenPresent = true;
+                args.launcherToken = f.server.IssueLaunchToken("wayfarer");
+                args.launcherAccount = "wayfarer";
+                ASSERT_FALSE(args.launcherToken.empty());
+            }
+            login.Init("");
+            args = savedArgs;
+            if (!byToken) {
+                login.LeaveStartScreen();
+                ASSERT_EQ(login.m_subState, CLoginMode::kAccountLogin);
+                std::string password = "lantern7";
+                ASSERT_TRUE(login.RequestLogin("wayfarer", password));
+            }
+            ASSERT_EQ(login.m_subState, CLoginMode::kAwaitAccount);
+            ASSERT_NO_FATAL_FAILURE(ChooseAfterLogin(login));
+        }
+        EXPECT_EQ(CEmblemDataMgr::GetInstance().GetUploadUrl(), web->BaseUrl() + "/emblem/upload");
+        auto game = std::make_unique<CGameMode>(f.connection);
+        game->Init(tal::GetLoginSession().mapName.c_str());
+        ASSERT_TRUE(RunUntil(*game, [&] { return game->IsMapEntered(); }));
+        CEmblemDataMgr::GetInstance().SetConnectionSource([&]() -> CConnection* { return &game->GetConnection(); });
+        std::string refusal;
+        CEmblemDataMgr::GetInstance().SetRefusalBox([&](const std::string& text) { refusal = text; });
+        emblemChosen = false;
+        EXPECT_TRUE(RunUntil(*game, [&] {
+            EmblemFrame(*game);
+            return emblemChosen && !CEmblemDataMgr::GetInstance().IsUploadPending();
+        })) << "chosen " << emblemChosen;
+        ASSERT_EQ(CountRequests(*web, "/emblem/upload"), uploadsBefore + 1);
+        const tal::practiceweb::RecordedRequest upload = web->Requests().back();
+        ASSERT_EQ(upload.path, "/emblem/upload");
+        const tal::practiceweb::FormPart* account = upload.Find("AID");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->value, std::to_string(tal::GetLoginSession().accountId)) << "the login's own identity";
+        const tal::practiceweb::FormPart* key = upload.Find("AuthToken");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->value, dir.Read("web-tokens/" + account->value));
+        EXPECT_EQ(refusal, "");
+        game->Exit();
+        game.reset();
+        f.connection.Disconnect();
+    }
+
+    GetLaunchArguments() = savedArgs;
+    tal::UninstallShellHosts();
+    tal::UninstallGameModeServices();
+    tal::DestroyWebServices();
+    state.m_luaMgr = std::move(savedLua);
 }
 
 }  // namespace emblem_session_test

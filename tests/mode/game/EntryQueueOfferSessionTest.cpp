@@ -69,7 +69,7 @@ TEST_F(GameModeSession, AQueueJoinedFromItsWindowEndsInAnAcceptedOffer) {
     ASSERT_NE(list, nullptr);
     list->SendMsg(list->list, UIEntryQueueListBox::kMsgRowChosen, UIEntryQueueWnd::kListId, 1);
     ASSERT_NE(queues.current, nullptr);
-    EXPECT_STREQ(queues.current->name, "mirewood_ring");
+    EXPECT_STREQ(queues.current->name, "Mirewood Ring");
     list->SendMsg(nullptr, 6, UIEntryQueueWnd::kApplyAloneId);
 
     UIEntryQueueStandByWnd* standBy = nullptr;
@@ -78,7 +78,7 @@ TEST_F(GameModeSession, AQueueJoinedFromItsWindowEndsInAnAcceptedOffer) {
         return queues.waiting == 1 && standBy && !standBy->queueName.empty();
     })) << "the server takes the player into the queue";
     EXPECT_EQ(windows.GetWindow(CEntryQueueMgr::kQueueListWnd), nullptr);
-    EXPECT_EQ(standBy->queueName, "mirewood_ring");
+    EXPECT_EQ(standBy->queueName, "Mirewood Ring");
     EXPECT_EQ(standBy->count1, 6);
     EXPECT_EQ(standBy->count2, 1);
 

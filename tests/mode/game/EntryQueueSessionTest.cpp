@@ -49,7 +49,7 @@ TEST_F(GameModeSession, AJoinAndACancelReachTheServerAndItsRepliesUpdateTheQueue
     queues.SendJoinRequest(CEntryQueueMgr::kJoinAlone, queues.current->name);
     UIWindowMgr& mgr = UIWindowMgr::GetInstance();
     EXPECT_TRUE(RunUntil(*game, [&] { return queues.waiting == 1 && mgr.GetWindow(CEntryQueueMgr::kStandByWnd); }));
-    EXPECT_STREQ(queues.lastQueueName, "cinder_vale01");
+    EXPECT_STREQ(queues.lastQueueName, "Cinder Vale");
 
     queues.SendCancelWaiting();
     EXPECT_TRUE(RunUntil(*game, [&] { return queues.waiting == 0; }));
@@ -70,7 +70,7 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
     using Bytes = std::vector<uint8_t>;
     auto request = [](uint16_t id, std::initializer_list<uint8_t> head, const std::string& name) {
         Bytes b{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-        b.insert(b.end(), head);
+        for (uint8_t byte : head) b.push_back(byte);
         b.insert(b.end(), name.begin(), name.end());
         b.resize(b.size() + 24 - name.size());
         return b;
@@ -83,7 +83,7 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
     };
     using tal::practice::AnswerEntryQueue;
     tal::practice::EntryQueueSession session;
-    const Bytes join = request(0x08D7, {1, 0}, "mirewood_ring");
+    const Bytes join = request(0x08D7, {1, 0}, "Mirewood Ring");
     auto answer = [&](uint8_t yes, const std::string& name) {
         Bytes b = request(0x08E0, {yes}, name);
         b.resize(b.size() + 24);
@@ -98,25 +98,25 @@ TEST(PracticeEntryQueue, AnswersJoinsCancelsAndWhereaboutsOfItsQueues) {
         const char* waitingIn;
     } steps[] = {
         {"unknown queue", request(0x08D7, {1, 0}, "nowhere"), {{0x08D8, 3}}, ""},
-        {"where, not waiting", request(0x090A, {}, "mirewood_ring"), {{0x08DE, 11}}, ""},
-        {"join", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
-        {"join again", join, {{0x08D8, 7}}, "mirewood_ring"},
-        {"where, then the offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
-        {"where, offered already", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}}, "mirewood_ring"},
-        {"cancel another", request(0x08DA, {}, "cinder_vale01"), {{0x08DB, 11}}, "mirewood_ring"},
-        {"short cancel", Bytes{0xDA, 0x08, 'm'}, {}, "mirewood_ring"},
-        {"cancel", request(0x08DA, {}, "mirewood_ring"), {{0x08DB, 1}}, ""},
-        {"answer, nothing offered", answer(1, "mirewood_ring"), {{0x08DE, 3}}, ""},
-        {"join after the cancel", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
-        {"where, a new offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
-        {"answer for another queue", answer(1, "cinder_vale01"), {{0x08DE, 3}}, "mirewood_ring"},
-        {"answer neither yes nor no", answer(3, "mirewood_ring"), {}, "mirewood_ring"},
-        {"short answer", Bytes{0xE0, 0x08, 1, 'm'}, {}, "mirewood_ring"},
-        {"accept", answer(1, "mirewood_ring"), {{0x08E1, 1}, {0x090E, -1}}, ""},
-        {"join once more", join, {{0x08D8, 1}, {0x08D9, 'm'}}, "mirewood_ring"},
-        {"where, the last offer", request(0x090A, {}, "mirewood_ring"), {{0x08D9, 'm'}, {0x08DF, 'm'}}, "mirewood_ring"},
-        {"decline", answer(2, "mirewood_ring"), {{0x08DC, 'm'}, {0x090E, -1}}, ""},
-        {"answer after the decline", answer(2, "mirewood_ring"), {{0x08DE, 3}}, ""},
+        {"where, not waiting", request(0x090A, {}, "Mirewood Ring"), {{0x08DE, 11}}, ""},
+        {"join", join, {{0x08D8, 1}, {0x08D9, 'M'}}, "Mirewood Ring"},
+        {"join again", join, {{0x08D8, 7}}, "Mirewood Ring"},
+        {"where, then the offer", request(0x090A, {}, "Mirewood Ring"), {{0x08D9, 'M'}, {0x08DF, 'M'}}, "Mirewood Ring"},
+        {"where, offered already", request(0x090A, {}, "Mirewood Ring"), {{0x08D9, 'M'}}, "Mirewood Ring"},
+        {"cancel another", request(0x08DA, {}, "Cinder Vale"), {{0x08DB, 11}}, "Mirewood Ring"},
+        {"short cancel", Bytes{0xDA, 0x08, 'M'}, {}, "Mirewood Ring"},
+        {"cancel", request(0x08DA, {}, "Mirewood Ring"), {{0x08DB, 1}}, ""},
+        {"answer, nothing offered", answer(1, "Mirewood Ring"), {{0x08DE, 3}}, ""},
+        {"join after the cancel", join, {{0x08D8, 1}, {0x08D9, 'M'}}, "Mirewood Ring"},
+        {"where, a new offer", request(0x090A, {}, "Mirewood Ring"), {{0x08D9, 'M'}, {0x08DF, 'M'}}, "Mirewood Ring"},
+        {"answer for another queue", answer(1, "Cinder Vale"), {{0x08DE, 3}}, "Mirewood Ring"},
+        {"answer neither yes nor no", answer(3, "Mirewood Ring"), {}, "Mirewood Ring"},
+        {"short answer", Bytes{0xE0, 0x08, 1, 'M'}, {}, "Mirewood Ring"},
+        {"accept", answer(1, "Mirewood Ring"), {{0x08E1, 1}, {0x090E, -1}}, ""},
+        {"join once more", join, {{0x08D8, 1}, {0x08D9, 'M'}}, "Mirewood Ring"},
+        {"where, the last offer", request(0x090A, {}, "Mirewood Ring"), {{0x08D9, 'M'}, {0x08DF, 'M'}}, "Mirewood Ring"},
+        {"decline", answer(2, "Mirewood Ring"), {{0x08DC, 'M'}, {0x090E, -1}}, ""},
+        {"answer after the decline", answer(2, "Mirewood Ring"), {{0x08DE, 3}}, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);

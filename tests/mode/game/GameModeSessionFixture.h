@@ -59,6 +59,10 @@ protected:
                         const std::string& character = "Ressa Vale") {
         login.Init("");
         ASSERT_TRUE(login.RequestLogin(account, password));
+        ChooseAfterLogin(login, character);
+    }
+    // The rest of LoginAndChoose, once the login is on its way.
+    void ChooseAfterLogin(CLoginMode& login, const std::string& character = "Ressa Vale") {
         ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kServerList; }));
         login.SelectServer(0);
         ASSERT_TRUE(f.RunUntil(login, [&] { return login.m_subState == CLoginMode::kCharSelect; }));

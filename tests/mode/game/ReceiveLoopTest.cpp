@@ -19,6 +19,7 @@
 #include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
 #include "support/FakeSockets.h"
+#include "support/HeapFigures.h"
 #include "support/ManualClock.h"
 #include "support/ReplayRecording.h"
 #include "support/TempDir.h"
@@ -27,14 +28,6 @@
 #include "ui/framework/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <unistd.h>
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define TAL_HEAP_FROM_SANITIZER 1
-#endif
-#endif
 
 #include <algorithm>
 #include <functional>
@@ -48,6 +41,8 @@
 namespace {
 
 using tal::test::Bytes;
+using tal::test::HeapInUse;
+using tal::test::ResidentBytes;
 
 constexpr uint32_t kPlayerId = 2000001;
 
@@ -59,27 +54,6 @@ Bytes Tick(uint32_t n) {
 }
 
 Bytes Packet(std::initializer_list<uint8_t> bytes) { return Bytes(bytes); }
-
-// The heap in use, without what the sanitizer keeps in quarantine: the
-// resident size under it says little about what the program holds.
-size_t HeapInUse() {
-#ifdef TAL_HEAP_FROM_SANITIZER
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
-// The resident size, for the figures the flood test prints beside the heap.
-size_t ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    unsigned long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
 
 // Answers each modal box a few frames after it opened, once the socket has
 // nothing more to give: the packets that came meanwhile were taken by the

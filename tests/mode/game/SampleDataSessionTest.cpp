@@ -4,6 +4,7 @@
 // the map and a walk, with every box the client raises collected. A player
 // on this data must see no box, every actor must be drawn from its own
 // sprite, and the effects placed by the start run and draw.
+#include "effect/prim/PrimRandom.h"
 #include "support/SentIdRows.h"
 #include "GameModeSessionFixture.h"
 #include "ProgramStartUp.h"
@@ -54,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <iterator>
@@ -151,8 +153,10 @@ TEST_F(SampleDataSession, StartsAndEntersTheMapWithoutABoxAndDrawsEveryActorFrom
         ASSERT_NE(actor->GetSprRes(), nullptr) << gid;
         EXPECT_NE(actor->GetActRes(), nullptr) << gid;
         const std::string sprite = actor->GetSprName();
-        const char* expected = gid == 30001 ? tal::tools::kSampleNpc.sprite
+        std::string expected = gid == 30001 ? tal::tools::kSampleNpc.sprite
                                             : tal::tools::kSampleMonsters[gid - 20001].sprite;
+        // The client asks for the sprite by its lower-case name (game paths ignore case).
+        for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(sprite.find(expected), std::string::npos) << gid << ": " << sprite;
     }
 
@@ -408,7 +412,7 @@ TEST_F(SampleDataSession, TheEffectsByTheStartRunAndDrawAsTheGolden) {
     view.frameHadTick = 0;
     view.Build();
     effects.ClearAll();
-    tal::SeedEffectRand(45);
+    tal::SeedPrimRand(45);
     world.LoadEffectSources();
     for (int tick = 0; tick < 270; ++tick) effects.ProcessAll();
     EXPECT_EQ(placed(), expected);

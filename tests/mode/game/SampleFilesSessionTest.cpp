@@ -5,56 +5,29 @@
 // chip paints window bodies red, a missing button picture leaves the button
 // invisible, a missing script function raises a box); and a new player's
 // first chat line, opened and sent with Enter.
+#include "SampleFilesFixture.h"
 #include "support/SentIdRows.h"
-#include "GameModeSessionFixture.h"
-#include "ProgramStartUp.h"
 #include "mode/login/PracticeBot.h"
 #include "PracticeWhispers.h"
 #include "PracticeStorage.h"
-#include "SampleData.h"
 #include "actor/CPlayer.h"
-#include "3dlib/CDCBitmap.h"
-#include "app/CMode.h"
-#include "app/ClientInfo.h"
 #include "app/MainWindow.h"
 #include "app/ShellHost.h"
-#include "app/ShellHosts.h"
+#include "network/GamePackets.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CEffectMgr.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/skill/TalEffectHost.h"
 #include "foundation/ByteWriter.h"
-#include "foundation/UserNotice.h"
 #include "gamestate/CGameState.h"
-#include "mode/login/LoginWindows.h"
-#include "network/GamePackets.h"
 #include "network/StoragePackets.h"
-#include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
-#include "script/CChampionMonsterMgr.h"
-#include "script/CTownInfoMgr.h"
-#include "support/HeadlessFrame.h"
-#include "support/NoticeCapture.h"
-#include "ui/controls/ControlKit.h"
 #include "ui/framework/UIShellHost.h"
 #include "ui/framework/UIWindowMgr.h"
-#include "ui/windows/booking/BookingWindows.h"
-#include "ui/windows/chat/UIBattleMsgOptionWnd.h"
-#include "ui/windows/chat/UINewChatWnd.h"
-#include "ui/windows/common/CommonWindows.h"
-#include "ui/windows/common/UITipboxWnd.h"
 #include "ui/windows/common/UIWhisperWnd.h"
 #include "ui/controls/UIChatEditCtrl.h"
 #include "ui/controls/UIChatHisBox.h"
-#include "ui/windows/guild_party_mail/GuildPartyMailWindows.h"
-#include "ui/windows/items/ItemWindows.h"
-#include "ui/windows/occasions/OccasionWindows.h"
-#include "ui/windows/navigation/NavigationWindows.h"
-#include "ui/windows/progress_events_options/ProgressWindows.h"
-#include "ui/windows/shortcut/ShortcutWindows.h"
-#include "ui/windows/worldmap/WorldMapWindows.h"
 #include "3dlib/renderer/CRenderer.h"
-#include "app/CMouse.h"
 #include "platform/KeyState.h"
 #include "script/LuaCall.h"
 #include "script/MsgStr.h"
@@ -67,134 +40,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <set>
-#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sample_files_test {
-
-using tal::test::GameModeSession;
-
-// Boxes shown through the platform layer directly.
-std::vector<std::string> g_platformBoxes;
-
-int CollectPlatformBox(const std::string& caption, const std::string& text, int) {
-    g_platformBoxes.push_back(caption + ": " + text);
-    return tal::platform::IDOK;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += "  " + line + "\n";
-    return out;
-}
-
-// Every file the client could not load while `capture` listened: the
-// resource manager reports each as three chat lines (the notice, the name
-// as asked, the path), once per path.
-std::vector<std::string> FailedLoads(const tal::test::NoticeCapture& capture) {
-    std::vector<std::string> failed;
-    for (size_t i = 0; i + 2 < capture.chat.size(); ++i)
-        if (capture.chat[i] == "Resource File Loading fail") failed.push_back(capture.chat[i + 2]);
-    return failed;
-}
-
-// Shown windows whose canvas blends by alpha (a picture with alpha was drawn
-// last) and still holds the colour key: there the key is not see-through but
-// solid magenta on the screen.
-std::vector<std::string> MagentaShown(const UIWindowMgr& windows) {
-    std::vector<std::string> shown;
-    for (const UIWindow* window : windows.Windows()) {
-        const CDCBitmap* canvas = window->canvas;
-        if (!window->shown || !canvas || !canvas->pixels || canvas->alphaMode != 1) continue;
-        const size_t count = size_t(canvas->width) * canvas->height;
-        const size_t keyed = size_t(std::count(canvas->pixels, canvas->pixels + count, UIWindow::kColourKey));
-        if (keyed > 0)
-            shown.push_back("window " + std::to_string(window->windowId) + " " + typeid(*window).name() + ": " +
-                            std::to_string(keyed) + " magenta pixels");
-    }
-    return shown;
-}
-
-class SampleFiles : public GameModeSession {
-protected:
-    SampleFiles() : SampleFiles(1024, 768) {}
-    SampleFiles(int width, int height) : screen{width, height} {}
-
-    void SetUp() override {
-        GameModeSession::SetUp();
-        const tal::tools::SampleDataSet set = tal::tools::BuildSampleData();
-        for (const auto& [name, bytes] : set.archive) dir.Write(name, bytes);
-        for (const auto& [name, bytes] : set.disk) dir.Write(name, bytes);
-        // The service ./run.sh's start-up configuration names.
-        GetClientInfo().serviceType = tal::tools::kPracticeServiceType;
-        GetClientInfo().serverType = 0;
-        tal::InstallShellHosts();
-        g_platformBoxes.clear();
-        tal::platform::SetMessageBoxHandler(CollectPlatformBox);
-        tal::SetNoticeBoxHandler([this](const std::string& caption, const std::string& text, int) {
-            notices.push_back(caption + ": " + text);
-            return 1;
-        });
-        ASSERT_TRUE(screen.Open());
-        // Every window family, as the client's start registers them.
-        tal::ui::InstallControlKit();
-        RegisterLoginWindows();
-        RegisterChatWindows();
-        RegisterBattleMsgOptionWindow();
-        RegisterShortcutWindows();
-        RegisterOccasionWindows();
-        RegisterNavigationWindows();
-        RegisterItemFamilyWindows();
-        RegisterGuildPartyMailWindows();
-        RegisterProgressWindows();
-        RegisterWorldMapWindows();
-        RegisterBookingWindows();
-        RegisterCommonWindows();
-    }
-    void TearDown() override {
-        LeaveProgramConnection();
-        tal::ui::UninstallControlKit();
-        startUp.End();
-        GameModeSession::TearDown();
-        screen.Close();
-    }
-
-    // What start-up loads from the data before the first mode runs.
-    void StartUp() { startUp.Begin(); }
-
-    // Frames drawn as the running client draws them.
-    void DrawnFrames(CGameMode& game, int count) {
-        for (int i = 0; i < count; ++i) {
-            Frame(game);
-            UIWindowMgr::GetInstance().ProcessWindows();
-            game.Draw();
-        }
-    }
-
-    // The tip box the first map entry opens redraws every frame while its
-    // marks move; once its start-up frames are checked, tests that are not
-    // about it close it (the window loop makes it again in its turn).
-    static void CloseStartupTips() { UIWindowMgr::GetInstance().DeleteWindow(UITipboxWnd::kWindowId); }
-
-    // Frames of the windows alone: what they draw, without the world under them.
-    void WindowFrames(CGameMode& game, int count) {
-        for (int i = 0; i < count; ++i) {
-            Frame(game);
-            UIWindowMgr::GetInstance().ProcessWindows();
-            UIWindowMgr::GetInstance().Draw();
-            screen.renderer->ClearRenderLists();
-        }
-    }
-
-    tal::test::HeadlessDisplay screen;
-    tal::test::ProgramStartUp startUp;
-    std::vector<std::string> notices;
-};
 
 // Each window the client registers, made once on the map and drawn, then in
 // the states that draw other pictures: no picture it reads is missing from

@@ -101,7 +101,7 @@ TEST_F(SmallWindowsSession, PictureWarpListCameraAndMailIcon) {
     }));
     ASSERT_NE(warps->list, nullptr);
     ASSERT_EQ(warps->list->GetRowCount(), 4);
-    EXPECT_EQ(warps->list->rows[0], GetGameState().GetMapInfoByName(CGameState::ToRswName("sample")));
+    EXPECT_EQ(warps->list->rows[0], GetGameState().GetMapInfoByName("sample.rsw")) << "the first map's table name";
     EXPECT_EQ(warps->list->rows[2], MsgStr(212));
     EXPECT_EQ(warps->list->rows[3], MsgStr(218));
 

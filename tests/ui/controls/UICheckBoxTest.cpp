@@ -1,9 +1,12 @@
 #include "ui/controls/UICheckBox.h"
 
+#include "3dlib/CTextDC.h"
 #include "ControlTestSupport.h"
 #include "network/CReplayMgr.h"
 #include "resource/CResMgr.h"
+#include "support/FakeBalloonHost.h"
 #include "support/ImageWriters.h"
+#include "support/RecordingGameMode.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -93,6 +96,71 @@ TEST_F(UICheckBoxTest, LabelWithoutBitmapsSizesToTheTextAndGap) {
     EXPECT_EQ(box->height, 16);
     box->SetBitmapsAndLabel("none_on.bmp", "none_off.bmp", nullptr);
     EXPECT_TRUE(box->label.empty());
+}
+
+// A box lower than its label's text grows to it; the English service draws
+// labels in a 15-pixel cell beside 12-pixel ticks.
+TEST_F(UICheckBoxTest, TheBoxIsAsHighAsItsLabel) {
+    const struct {
+        int fontKind, created, height;
+    } cases[] = {{0, 12, 12}, {1, 12, 15}, {1, 10, 15}, {1, 20, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fontKind * 100 + c.created);
+        TextLanguage language;
+        language.fontKind = c.fontKind;
+        SetTextLanguage(language);
+        auto* labelled = new UICheckBox;
+        labelled->Create(16, c.created);
+        window.AddChild(labelled);
+        labelled->SetBitmapsAndLabel("none_on.bmp", "none_off.bmp", "Open at the gate");
+        EXPECT_EQ(labelled->height, c.height);
+        EXPECT_EQ(labelled->width, labelled->GetTextWidth("Open at the gate", 0, 0, 12, false, false) + 3);
+        // A window that gives the box a width of its own keeps the height.
+        labelled->Resize(60, c.created);
+        EXPECT_EQ(labelled->width, 60);
+        EXPECT_EQ(labelled->height, c.height);
+        window.RemoveChild(labelled, 1);
+    }
+    SetTextLanguage(TextLanguage{});
+}
+
+// A label cut off, by the window's edge or by a width the window gives the
+// box, shows whole in a balloon; a box's own tool tip comes first, and a
+// label that fits shows none.
+TEST_F(UICheckBoxTest, ALabelCutOffShowsWholeWhenPointedAt) {
+    const std::string longLabel = "Open a window for every whisper from the far harbour";
+    const struct {
+        const char* label;
+        int givenWidth;  // 0: the label's own
+        const char* toolTip;
+        bool cut;
+        std::string balloon;
+    } cases[] = {{longLabel.c_str(), 0, "", true, longLabel},
+                 {longLabel.c_str(), 0, "Whispers", true, "Whispers"},
+                 {"Big splashes", 48, "", true, "Big splashes"},
+                 {"Chime", 0, "", false, ""},
+                 {"Chime", 90, "", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        tal::test::FakeBalloonHost balloons;
+        auto* labelled = new UICheckBox;
+        labelled->Create(12, 12);
+        window.AddChild(labelled);
+        labelled->Move(6, 20);
+        labelled->SetBitmapsAndLabel("none_on.bmp", "none_off.bmp", c.label);
+        if (c.givenWidth) labelled->Resize(c.givenWidth, 12);
+        labelled->SetToolTip(c.toolTip);
+        EXPECT_EQ(labelled->LabelCut(), c.cut);
+        std::string shown;
+        tal::test::RunInGameMode(
+            [&] {
+                labelled->OnMouseHover(4, 4);
+                if (const auto* balloon = balloons.Only()) shown = balloon->look.text;
+            },
+            [](int, intptr_t, intptr_t) { return 0; });
+        EXPECT_EQ(shown, c.balloon);
+        window.RemoveChild(labelled, 1);
+    }
 }
 
 // A window that keeps its radio group exclusive, as the game windows do.

@@ -1,5 +1,6 @@
 #include "ui/controls/UIComboBox.h"
 
+#include "3dlib/CTextDC.h"
 #include "ControlTestSupport.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -194,6 +195,37 @@ TEST_F(UIComboBoxTest, SeeThroughComboCentresItsText) {
     EXPECT_EQ(combo->open, 0);
     ASSERT_FALSE(window.sent.empty());
     EXPECT_EQ(window.sent.back().msg, UIComboBoxDefWnd::kMsgChosen);
+}
+
+// A choice wider than the box shows cut with "..." (whole when pointed at);
+// the selection stays the whole text, and the see-through box's text is
+// never lower than its font (English cells are 15 pixels in an 18-pixel box).
+TEST_F(UIComboBoxTest, AChoiceWiderThanTheBoxIsCutWithDotsAndKeptWhole) {
+    auto* combo = new UIComboBoxDefWnd;
+    combo->Create(62, 20);
+    window.AddChild(combo);
+    const std::string wide = "Ordered as they were put away";
+    combo->AddItem(wide.c_str(), 0);
+    combo->AddItem("A-Z", 0);
+    combo->SelectItem(0);
+    ASSERT_NE(combo->text, nullptr);
+    EXPECT_EQ(combo->text->clipped, 1);
+    EXPECT_EQ(combo->text->shownText.substr(combo->text->shownText.size() - 3), "...");
+    EXPECT_LE(combo->text->GetTextWidth(combo->text->shownText.c_str(), 0, 0, 12, false, false), combo->text->width);
+    EXPECT_EQ(combo->text->fullText, wide);
+    EXPECT_EQ(combo->GetSelectedText(), wide);
+    combo->SelectItem(1);
+    EXPECT_EQ(combo->text->clipped, 0);
+    EXPECT_EQ(combo->text->shownText, "A-Z");
+
+    TextLanguage english;
+    english.fontKind = 1;
+    SetTextLanguage(english);
+    auto* slim = new UIComboBoxDef2Wnd;
+    slim->Create(76, 18);
+    window.AddChild(slim);
+    EXPECT_GE(slim->text->height, slim->GetTextHeight("Any", 0, 0, 12, false, false));
+    SetTextLanguage(TextLanguage{});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Typing into edit controls through the real window procedure and passes:
 // the input buffer hand-off on focus, Shift selection, Enter reaching the
 // window, the password mask on the clipboard, the length limit.
+#include "3dlib/CTextDC.h"
 #include "EditTestSupport.h"
 #include "app/CLanguage.h"
 #include "app/CMode.h"
@@ -113,6 +114,28 @@ TEST_F(UIEditCtrlTest, LengthLimitCutsWholeCharacters) {
     edit.SetText("a\xB0\xA1\xB0\xA2");
     EXPECT_EQ(edit.text, "a\xB0\xA1 ");
     EXPECT_EQ(edit.GetWindowKind(), 2);
+}
+
+// The text sits 2 pixels below the top (and the offset), raised as far as
+// the top when its cell would run past the box: the English service's
+// 15-pixel cell in a 15-pixel field keeps its descenders.
+TEST_F(UIEditCtrlTest, TheTextIsRaisedToKeepItsCellInTheBox) {
+    const struct {
+        int fontKind, height, offset, textY;
+    } cases[] = {{0, 15, 0, 2}, {1, 15, 0, 0}, {1, 14, 0, 0}, {1, 18, 0, 2}, {1, 18, 2, 3}, {1, 24, 3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fontKind) + " " + std::to_string(c.height) + " " + std::to_string(c.offset));
+        TextLanguage language;
+        language.fontKind = c.fontKind;
+        SetTextLanguage(language);
+        UIEditCtrl edit;
+        edit.Create(100, c.height);
+        edit.verticalOffset = c.offset;
+        edit.SetText("gypsum");
+        edit.OnDraw();
+        EXPECT_EQ(edit.textY, c.textY);
+    }
+    SetTextLanguage(TextLanguage{});
 }
 
 // A click selects the whole text; the box behind it must leave the text

@@ -25,6 +25,22 @@ int RunWidth(const UIWindow& w, int y, uint32_t colour) {
     return n;
 }
 
+// A dark track picture of the given name and width, and bar pieces in one
+// colour (0xC02020 as the gauges read it back), nine rows high.
+void WriteFlatGaugePictures(tal::test::TempDir& dir, const std::string& track, int trackWidth) {
+    const std::string basic = std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/";
+    const auto flat = [](int w, int h, uint32_t argb) {
+        return tal::test::WriteBmp24(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), argb));
+    };
+    CResMgr::GetInstance().UnloadAll();
+    dir.Write(basic + track, flat(trackWidth, 9, 0xFF101010));
+    for (const char* colour : {"red", "blue"}) {
+        dir.Write(basic + "gze" + colour + "_left.bmp", flat(4, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_mid.bmp", flat(1, 9, 0xFF2020C0));
+        dir.Write(basic + "gze" + colour + "_right.bmp", flat(4, 9, 0xFF2020C0));
+    }
+}
+
 class UIGageTest : public ::testing::Test {
 protected:
     void SetUp() override { UIWindowMgr::ResetInstance(); }
@@ -51,7 +67,9 @@ TEST_F(UIGageTest, OneBarFillsByIntegerPercentAndTurnsLowBelow25) {
         gauge.OnDraw();
         EXPECT_EQ(GdiColor(gauge, 0, 0), 0x9B1914u) << c.current;
         EXPECT_EQ(GdiColor(gauge, 1, 1), c.filled ? c.colour : 0x444444u) << c.current;
-        if (c.filled) EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
+        if (c.filled) {
+            EXPECT_EQ(RunWidth(gauge, 2, c.colour), c.filled) << c.current;
+        }
     }
 }
 
@@ -179,6 +197,25 @@ TEST_F(UIGageTest, ChipBarsOfNegativeValuesStayInsideTheirWidth) {
     CResMgr::GetInstance().UnloadAll();
 }
 
+// A value drawn over a shorter one leaves nothing of it, even where the track
+// picture does not reach: at 0 HP the bar beside a narrow track was left
+// blue, its old maximum under the new text.
+TEST_F(UIGageTest, APlayerBarRedrawnLowerKeepsNothingOfTheHigherValue) {
+    tal::test::TempDir dir{true};
+    WriteFlatGaugePictures(dir, "gze_bg1.bmp", 40);
+    int32_t cur = 65, max = 65;
+    UIBarGraphPlayer bar;
+    bar.Create(135, 9);
+    bar.SetValuePointers(&cur, &max);
+    bar.OnDraw();
+    ASSERT_EQ(GdiColor(bar, 133, 4), 0xC02020u) << "the full bar's right end";
+    cur = 0;
+    bar.OnDraw();
+    for (int x = 40; x < bar.width; ++x)
+        for (int y = 0; y < bar.height; ++y) ASSERT_NE(GdiColor(bar, x, y), 0xC02020u) << x << "," << y;
+    CResMgr::GetInstance().UnloadAll();
+}
+
 }  // namespace
 
 namespace {
@@ -187,17 +224,7 @@ namespace {
 // of pieces.
 TEST_F(UIGageTest, BitmapBarsStayInsideTheirWidth) {
     tal::test::TempDir dir{true};
-    const std::string basic = std::string("data/texture/") + tal::test::kUiDiskFolder + "basic_interface/";
-    const auto flat = [](int w, int h, uint32_t argb) {
-        return tal::test::WriteBmp24(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), argb));
-    };
-    CResMgr::GetInstance().UnloadAll();
-    dir.Write(basic + "gze_bg.bmp", flat(60, 9, 0xFF101010));
-    for (const char* colour : {"red", "blue"}) {
-        dir.Write(basic + "gze" + colour + "_left.bmp", flat(4, 9, 0xFF2020C0));
-        dir.Write(basic + "gze" + colour + "_mid.bmp", flat(1, 9, 0xFF2020C0));
-        dir.Write(basic + "gze" + colour + "_right.bmp", flat(4, 9, 0xFF2020C0));
-    }
+    WriteFlatGaugePictures(dir, "gze_bg.bmp", 60);
     const struct {
         int32_t cur, max;
         int filled;  // columns of the bar colour on row 4, from x 1

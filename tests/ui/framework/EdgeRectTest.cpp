@@ -29,7 +29,7 @@ TEST(EdgeRect, SnapOffsetsAtAndBeyondTheSnapDistance) {
         resting.Init(c.resting.x, c.resting.y, c.resting.w, c.resting.h);
         moving.Init(c.moving.x, c.moving.y, c.moving.w, c.moving.h);
         int dx = 99, dy = 99;
-        resting.GetSnapOffset(moving, dx, dy);
+        resting.ComputeSnap(moving, dx, dy);
         EXPECT_EQ(dx, c.dx) << c.name;
         EXPECT_EQ(dy, c.dy) << c.name;
     }
@@ -38,7 +38,7 @@ TEST(EdgeRect, SnapOffsetsAtAndBeyondTheSnapDistance) {
 TEST(EdgeRect, InvertedScreenPullsEdgesOntoItsOwn) {
     EdgeRect screen;
     screen.Init(0, 0, 800, 600);
-    screen.Invert();
+    screen.SwapEdges();
     const struct {
         Box moving;
         int dx, dy;
@@ -53,7 +53,7 @@ TEST(EdgeRect, InvertedScreenPullsEdgesOntoItsOwn) {
         EdgeRect moving;
         moving.Init(c.moving.x, c.moving.y, c.moving.w, c.moving.h);
         int dx = 0, dy = 0;
-        screen.GetSnapOffset(moving, dx, dy);
+        screen.ComputeSnap(moving, dx, dy);
         EXPECT_EQ(dx, c.dx) << c.moving.x << "," << c.moving.y;
         EXPECT_EQ(dy, c.dy) << c.moving.x << "," << c.moving.y;
     }

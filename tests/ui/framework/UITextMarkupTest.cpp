@@ -126,6 +126,12 @@ TEST_F(TextMarkupTest, WrappingAtExactWidths) {
         {"aa\n", 9, {"aa"}, 1},              // no empty last line; widths = lines
         {"a\n\na", 9, {"a", "", "a"}, 2},
         {"", 4, {}, 0},
+        // A word the edge would split moves to the next line whole, without
+        // the space before it; a word longer than a line still breaks.
+        {"aa aa", 4, {"aa", "aa"}, 1},
+        {"aaaaa aa", 4, {"aaaa", "a aa"}, 1},
+        {"a aaaaaa", 4, {"a", "aaaa", "aa"}, 2},
+        {"aaaa aa", 4, {"aaaa", "aa"}, 1},  // a space at the edge is dropped
     };
     for (const Case& c : cases) {
         Lines lines;
@@ -143,6 +149,13 @@ TEST_F(TextMarkupTest, WrappingAtExactWidths) {
     const int gw = w.GetTextWidth(ga.c_str(), 2, 0, 12, false, false);
     w.WrapTextToLines((ga + ga + ga).c_str(), lines, gw * 2, 0, 12, 0);
     EXPECT_EQ(lines, (Lines{ga + ga, ga}));
+    // A double-byte character at the edge breaks there, a single-byte word
+    // after it moves whole.
+    w.WrapTextToLines((ga + " " + ga + ga).c_str(), lines, gw * 2, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{ga + " ", ga + ga}));
+    const int space = w.GetTextWidth(" ", 1, 0, 12, false, false);
+    w.WrapTextToLines((ga + " aa").c_str(), lines, gw + space + a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{ga, "aa"}));
 }
 
 TEST_F(TextMarkupTest, ColourWrappingRepeatsTheColourOnTheNextLine) {
@@ -155,6 +168,16 @@ TEST_F(TextMarkupTest, ColourWrappingRepeatsTheColourOnTheNextLine) {
     EXPECT_EQ(lines, (Lines{"aa^FF0000"})) << "markup at the end is kept";
     w.WrapColorTextToLines("^12", lines, 0, 0, 12, 0);  // an unfinished code is plain text
     EXPECT_EQ(lines, (Lines{"^12"}));
+    // A word the edge would split moves whole and keeps its colour; one with
+    // a code inside breaks at the character.
+    w.WrapColorTextToLines("^FF0000aa aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"^FF0000aa", "^FF0000aa"}));
+    w.WrapColorTextToLines("aa a^FF0000aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"aa a^FF0000", "^FF0000aa"}));
+    w.WrapColorTextToLines("aa ^0000FFaa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"aa", "^0000FFaa"})) << "a word opened by its colour moves with it";
+    w.WrapColorTextToLines("^FF0000aaaa aa", lines, 4 * a, 0, 12, 0);
+    EXPECT_EQ(lines, (Lines{"^FF0000aaaa", "^FF0000aa"}));
 }
 
 TEST_F(TextMarkupTest, ChatWrappingAndWordWrapEndOnEveryText) {

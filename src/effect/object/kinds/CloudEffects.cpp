@@ -7,6 +7,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/CSpriteParticle.h"
+#include "effect/prim/PrimRandom.h"
 #include "foundation/StringUtils.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
@@ -39,7 +40,7 @@ void CloudFaceCamera(CParticle& particle, float size) {
 }
 
 // rand() % range, 0 for an empty range.
-int CloudRandBelow(int32_t range) { return range == 0 ? 0 : tal::EffectRand() % range; }
+int CloudRandBelow(int32_t range) { return range == 0 ? 0 : tal::PrimRand() % range; }
 
 void CloudMark(CParticle& particle, int32_t effectId, int32_t index) {
     particle.effectId = effectId;
@@ -109,13 +110,13 @@ void CCloud::Respawn() {
     if (!particle) return;
     particle->age = 0;
     particle->alpha = 0;
-    driftAngleX = tal::EffectRand() % 360;
-    driftTargetX = tal::EffectRand() % 360;
-    driftAngleZ = tal::EffectRand() % 360;
+    driftAngleX = tal::PrimRand() % 360;
+    driftTargetX = tal::PrimRand() % 360;
+    driftAngleZ = tal::PrimRand() % 360;
     cloudAlpha = 0.0f;
-    driftTargetZ = tal::EffectRand() % 360;
-    phase = tal::EffectRand() % 360;
-    particle->SetTexture(FormatString("effect\\cloud%d.tga", 1 + tal::EffectRand() % 4).c_str());
+    driftTargetZ = tal::PrimRand() % 360;
+    phase = tal::PrimRand() % 360;
+    particle->SetTexture(FormatString("effect\\cloud%d.tga", 1 + tal::PrimRand() % 4).c_str());
     particle->SetColor(tint[0], tint[1], tint[2]);
     const int rz = CloudRandBelow(spreadXZ);
     const int ry = CloudRandBelow(spreadY);
@@ -123,18 +124,18 @@ void CCloud::Respawn() {
     particle->offset[0] = static_cast<float>(rx) + baseXZ;
     particle->offset[1] = static_cast<float>(ry) + baseY;
     particle->offset[2] = static_cast<float>(rz) + baseXZ;
-    if (tal::EffectRand() % 2 == 0) particle->offset[0] = -particle->offset[0];
-    if (tal::EffectRand() % 2 == 0) particle->offset[2] = -particle->offset[2];
+    if (tal::PrimRand() % 2 == 0) particle->offset[0] = -particle->offset[0];
+    if (tal::PrimRand() % 2 == 0) particle->offset[2] = -particle->offset[2];
 }
 
 void CCloud::Drift() {
     auto step = [](int32_t& angle, int32_t& target) {
         if (target > angle) {
             angle = std::min(angle + 1, 359);
-            if (angle > target) target = angle > 0 ? tal::EffectRand() % angle : 0;
+            if (angle > target) target = angle > 0 ? tal::PrimRand() % angle : 0;
         } else {
             angle = std::max(angle - 1, 0);
-            if (target >= angle) target = 359 - (angle > 0 ? tal::EffectRand() % angle : 0);
+            if (target >= angle) target = 359 - (angle > 0 ? tal::PrimRand() % angle : 0);
         }
     };
     step(driftAngleX, driftTargetX);
@@ -185,7 +186,7 @@ void CCloudKillEffect::SpawnPuff() {
     CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
     if (!p) return;
     CloudMark(*p, effectId, 0);
-    const float rise = static_cast<float>(20 + tal::EffectRand() % 20) / 80.0f;
+    const float rise = static_cast<float>(20 + tal::PrimRand() % 20) / 80.0f;
     CloudRisingPuff(*p, rise, rise / 10.0f * -0.5f, 0.8f, 70, 8.0f, puffLife);
     puffs.push_back(p);
 }
@@ -197,15 +198,15 @@ void CCloudKillEffect::SpawnRing() {
             CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
             if (!p) continue;
             CloudMark(*p, effectId, 0);
-            p->matrix2.MakeYRotation(static_cast<float>(tal::EffectRand() % 360) / 180.0f * kTablePi);
-            const float r = static_cast<float>(2 + tal::EffectRand() % 6);
+            p->matrix2.MakeYRotation(static_cast<float>(tal::PrimRand() % 360) / 180.0f * kTablePi);
+            const float r = static_cast<float>(2 + tal::PrimRand() % 6);
             const Vector3 out = p->matrix2.Row(2), shift = p->matrix2.Row(3);
             p->auxVector[0] = out.x * r + shift.x + static_cast<float>(dx);
             p->auxVector[1] = out.y * r + shift.y;
             p->auxVector[2] = out.z * r + shift.z + static_cast<float>(dz);
             // The random draws keep their order: the rise, then the size.
-            const float rise = static_cast<float>(30 + tal::EffectRand() % 30) / 100.0f;
-            const float size = static_cast<float>(40 + tal::EffectRand() % 50) / 170.0f;
+            const float rise = static_cast<float>(30 + tal::PrimRand() % 30) / 100.0f;
+            const float size = static_cast<float>(40 + tal::PrimRand() % 50) / 170.0f;
             CloudRisingPuff(*p, rise, rise / 40.0f * -0.5f, size, 0, 32.0f, ringLife);
             ringPuffs.push_back(p);
         }
@@ -309,14 +310,14 @@ void CPowderingEffect::Init() {
 }
 
 void CPowderingEffect::ResetSmoke(CParticle* smoke) {
-    const int g = tal::EffectRand() % 50;
+    const int g = tal::PrimRand() % 50;
     smoke->size = 0.0f;
-    smoke->iParam2 = 30 + tal::EffectRand() % 21;
+    smoke->iParam2 = 30 + tal::PrimRand() % 21;
     smoke->alpha = 0;
     smoke->speed = (static_cast<float>(g + 1) * 0.1f + 6.0f) / static_cast<float>(smoke->iParam2 * 2);
-    smoke->iParam0 = 50 + tal::EffectRand() % 100;
-    const int b = tal::EffectRand() % 100;
-    const int r = tal::EffectRand() % 50;
+    smoke->iParam0 = 50 + tal::PrimRand() % 100;
+    const int b = tal::PrimRand() % 100;
+    const int r = tal::PrimRand() % 50;
     smoke->SetColor(static_cast<int16_t>(115 - r), 255, static_cast<int16_t>(150 - b));
     smoke->bParam0 = 0;
 }
@@ -324,13 +325,13 @@ void CPowderingEffect::ResetSmoke(CParticle* smoke) {
 void CPowderingEffect::ResetSparkle(CSpriteParticle* sparkle) {
     const int32_t m = 5 * gridSize;
     const int sx = CloudPowderSpot(m);
-    const int sy = -(7 + tal::EffectRand() % 7);
+    const int sy = -(7 + tal::PrimRand() % 7);
     const int sz = CloudPowderSpot(m);
     sparkle->spriteVector[0] = static_cast<float>(sx);
     sparkle->spriteVector[1] = static_cast<float>(sy);
     sparkle->spriteVector[2] = static_cast<float>(sz);
     sparkle->alpha = 0;
-    sparkle->size = 0.5f - static_cast<float>(1 + tal::EffectRand() % 3) * 0.1f;
+    sparkle->size = 0.5f - static_cast<float>(1 + tal::PrimRand() % 3) * 0.1f;
     sparkle->bParam0 = 0;
 }
 
@@ -366,13 +367,13 @@ void CPowderingEffect::Process() {
     for (CSpriteParticle* sparkle : sparkles) {
         if (sparkle->bParam0 == 2) continue;
         if (sparkle->bParam0 == 0) {
-            sparkle->alpha += tal::EffectRand() % 30;
+            sparkle->alpha += tal::PrimRand() % 30;
             if (sparkle->alpha > 254) {
                 sparkle->alpha = 254;
                 sparkle->bParam0 = 1;
             }
         } else {
-            sparkle->alpha -= tal::EffectRand() % 30;
+            sparkle->alpha -= tal::PrimRand() % 30;
             if (sparkle->alpha < 0) {
                 if (IsOwnerPresent()) {
                     ResetSparkle(sparkle);
@@ -382,7 +383,7 @@ void CPowderingEffect::Process() {
                 sparkle->alpha = 0;
             }
         }
-        sparkle->spriteVector[1] += static_cast<float>(tal::EffectRand() % 10) * 0.01f;
+        sparkle->spriteVector[1] += static_cast<float>(tal::PrimRand() % 10) * 0.01f;
         for (int k = 0; k < 3; ++k) sparkle->position[k] = position[k] + sparkle->spriteVector[k];
         sparkle->age += 1;
     }
@@ -429,9 +430,9 @@ void CFloatingPictureEffect::Init() {
     p->iParam1 = 0;
     p->size = 1.0f;
     p->fParam1 = 0.0f;
-    p->fParam0 = static_cast<float>(-5 - tal::EffectRand() % 5);
+    p->fParam0 = static_cast<float>(-5 - tal::PrimRand() % 5);
     CParticle::ResetQuad(p->vertices);
-    phase = tal::EffectRand() % 359;
+    phase = tal::PrimRand() % 359;
     particles.push_back(p);
 }
 

@@ -5,6 +5,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -38,8 +39,8 @@ void CEnergyOrbEffect::Init() {
     const int spacing = 360 / orbCount;
     for (int i = 0; i < orbCount; ++i) {
         // Shared by the orb's layers.
-        const int phase = tal::EffectRand() % 360;
-        const int step = tal::EffectRand() % 3;
+        const int phase = tal::PrimRand() % 360;
+        const int step = tal::PrimRand() % 3;
         for (int j = 0; j < layersPerOrb; ++j) {
             CParticle* p = NewParticle(position[0], position[1], position[2], kOrbRenderFlags);
             if (!p) continue;

@@ -6,6 +6,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -26,7 +27,7 @@ const CView* HealView() {
     return host ? host->GetView() : nullptr;
 }
 
-int HealRand(int n) { return tal::EffectRand() % n; }
+int HealRand(int n) { return tal::PrimRand() % n; }
 
 // A new segment with what every column and cone segment shares; null when
 // the pool gives none.

@@ -9,6 +9,7 @@
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/RibbonRingEffects.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -112,9 +113,9 @@ void AuraWander(float& current, float& target) {
     if (std::abs(d) >= 3) return;
     const int span = std::abs(g);
     if (d > 0)
-        target = static_cast<float>(span == 0 ? 0 : tal::EffectRand() % span);
+        target = static_cast<float>(span == 0 ? 0 : tal::PrimRand() % span);
     else
-        target = static_cast<float>(span == 0 ? 359 : 359 - tal::EffectRand() % span);
+        target = static_cast<float>(span == 0 ? 359 : 359 - tal::PrimRand() % span);
 }
 
 }  // namespace
@@ -242,12 +243,12 @@ void CLevel99SparkEffect::Init() {
             p->alpha = 0;
             float* spark = sparks[a + 4 * k];
             spark[0] = 0.0f;
-            spark[1] = static_cast<float>(tal::EffectRand() % 100);
+            spark[1] = static_cast<float>(tal::PrimRand() % 100);
             spark[2] = 0.0f;
-            p->fParam0 = static_cast<float>(tal::EffectRand() % 360);
-            p->fParam1 = static_cast<float>(tal::EffectRand() % 360);
-            p->fParam2 = static_cast<float>(tal::EffectRand() % 360);
-            p->fParam3 = static_cast<float>(tal::EffectRand() % 360);
+            p->fParam0 = static_cast<float>(tal::PrimRand() % 360);
+            p->fParam1 = static_cast<float>(tal::PrimRand() % 360);
+            p->fParam2 = static_cast<float>(tal::PrimRand() % 360);
+            p->fParam3 = static_cast<float>(tal::PrimRand() % 360);
             sparkParticles.push_back(p);
         }
     }
@@ -262,11 +263,11 @@ bool CLevel99SparkEffect::UpdateSpark(CParticle* p) {
     if (y < kAuraSparkRestart) {
         spark[0] = 0.0f;
         spark[2] = 0.0f;
-        spark[1] = static_cast<float>(tal::EffectRand() % 100);
-        p->fParam0 = static_cast<float>(tal::EffectRand() % 360);
-        p->fParam1 = static_cast<float>(tal::EffectRand() % 360);
-        p->fParam2 = static_cast<float>(tal::EffectRand() % 360);
-        p->fParam3 = static_cast<float>(tal::EffectRand() % 360);
+        spark[1] = static_cast<float>(tal::PrimRand() % 100);
+        p->fParam0 = static_cast<float>(tal::PrimRand() % 360);
+        p->fParam1 = static_cast<float>(tal::PrimRand() % 360);
+        p->fParam2 = static_cast<float>(tal::PrimRand() % 360);
+        p->fParam3 = static_cast<float>(tal::PrimRand() % 360);
         p->alpha = 0;
     } else if (y < 0.0f) {
         AuraWander(p->fParam0, p->fParam2);
@@ -459,7 +460,7 @@ void CLevel150SubEffect::BuildShocks() {
             if (!p) continue;
             p->effectId = effectId;
             p->SetTexture("effect\\emp shock.tga");
-            p->angle = static_cast<float>(tal::EffectRand() % 360);
+            p->angle = static_cast<float>(tal::PrimRand() % 360);
             p->alpha = 200;
             p->fParam0 = 10.0f;  // size
             p->fParam1 = 10.0f;  // height above the feet
@@ -486,7 +487,7 @@ void CLevel150SubEffect::Process() {
                     p->alpha -= 3;
                 } else {
                     grown = 10.0;
-                    p->angle = static_cast<float>(tal::EffectRand() % 360);
+                    p->angle = static_cast<float>(tal::PrimRand() % 360);
                     p->alpha = 200;
                 }
             }

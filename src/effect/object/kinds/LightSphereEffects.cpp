@@ -6,6 +6,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -50,16 +51,16 @@ void BlossomSway(float& current, float& target) {
     if (std::abs(d) >= 3) return;
     const int reach = std::abs(c0);
     if (d > 0)
-        target = static_cast<float>(reach == 0 ? 0 : tal::EffectRand() % reach);
+        target = static_cast<float>(reach == 0 ? 0 : tal::PrimRand() % reach);
     else
-        target = static_cast<float>(reach == 0 ? 359 : 359 - tal::EffectRand() % reach);
+        target = static_cast<float>(reach == 0 ? 359 : 359 - tal::PrimRand() % reach);
 }
 
 void BlossomDrawAngles(CParticle* p) {
-    p->fParam0 = static_cast<float>(tal::EffectRand() % 360);
-    p->fParam1 = static_cast<float>(tal::EffectRand() % 360);
-    p->fParam2 = static_cast<float>(tal::EffectRand() % 360);
-    p->fParam3 = static_cast<float>(tal::EffectRand() % 360);
+    p->fParam0 = static_cast<float>(tal::PrimRand() % 360);
+    p->fParam1 = static_cast<float>(tal::PrimRand() % 360);
+    p->fParam2 = static_cast<float>(tal::PrimRand() % 360);
+    p->fParam3 = static_cast<float>(tal::PrimRand() % 360);
 }
 
 }  // namespace
@@ -106,12 +107,12 @@ void CLightSphereEffect::AddRays(int set) {
             p->state = 1;
             p->alpha = 40;
             p->size = 1.0f;
-            p->iParam1 = tal::EffectRand() % 360;
-            p->angle = static_cast<float>(tal::EffectRand() % 360);
-            p->iParam2 = tal::EffectRand() % 360;
+            p->iParam1 = tal::PrimRand() % 360;
+            p->angle = static_cast<float>(tal::PrimRand() % 360);
+            p->iParam2 = tal::PrimRand() % 360;
             p->fParam0 = kLightSphereRayRoot;
             p->fParam1 = static_cast<float>(set);
-            const LightSphereRgb tint = kLightSphereRayTints[row][tal::EffectRand() % 2];
+            const LightSphereRgb tint = kLightSphereRayTints[row][tal::PrimRand() % 2];
             p->SetColor(tint.red, tint.green, tint.blue);
             CParticle::ResetQuad(p->vertices);
             rayParticles.push_back(p);
@@ -139,7 +140,7 @@ void CLightSphereEffect::Process() {
         std::copy_n(position, 3, p->position);
         if (p->size < kLightSphereRayReach) p->size *= 1.02f;
         if (p->age > kLightSphereRayFadeAge) p->alpha = std::max(0, p->alpha - 1);
-        p->iParam2 = (p->iParam2 + 1 + tal::EffectRand() % 2) % 360;
+        p->iParam2 = (p->iParam2 + 1 + tal::PrimRand() % 2) % 360;
         const float h = GetSin(p->iParam2) * p->size + p->size;
         const int el = p->iParam1;
         const int az = static_cast<int>(p->angle);
@@ -202,7 +203,7 @@ void CCherryBlossomEffect::Init() {
             p->alpha = 0;
             float* o = petalOffsets[c + kPetalColumns * r];
             o[0] = 0.0f;
-            o[1] = static_cast<float>(tal::EffectRand() % kBlossomMaxDepth);
+            o[1] = static_cast<float>(tal::PrimRand() % kBlossomMaxDepth);
             o[2] = 0.0f;
             BlossomDrawAngles(p);
             particles.push_back(p);
@@ -216,7 +217,7 @@ void CCherryBlossomEffect::StepPetal(CParticle* p) {
     const float v = p->speed;
     if (o[1] < -static_cast<float>(kBlossomRise)) {
         o[0] = 0.0f;
-        o[1] = static_cast<float>(tal::EffectRand() % kBlossomMaxDepth);
+        o[1] = static_cast<float>(tal::PrimRand() % kBlossomMaxDepth);
         o[2] = 0.0f;
         BlossomDrawAngles(p);
         p->alpha = 0;

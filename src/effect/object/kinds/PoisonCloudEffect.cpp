@@ -6,6 +6,7 @@
 #include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/prim/PrimRandom.h"
 #include "platform/Clock.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
@@ -17,7 +18,7 @@ constexpr const char* kCloudKillCircleTexture = "effect\\new_cloud_kill\\ef_clou
 constexpr const char* kCloudKillPuffTexture = "effect\\new_cloud_kill\\ef_cloud_kill.tga";
 constexpr const char* kCloudKillLightningTexture = "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga";
 
-int CloudKillRand() { return tal::EffectRand(); }
+int CloudKillRand() { return tal::PrimRand(); }
 
 // The camera's latitude and longitude in degrees; 0 without a view.
 void CloudKillViewAngles(float& latitude, float& longitude) {

@@ -8,6 +8,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void CRotateLineEffect::Init() {
     if (!particles.empty()) ReleaseParticles();
     const bool blue = effectId == 1000;
     for (int r = 0; r < kRings; ++r) {
-        const int tilt = 80 + tal::EffectRand() % 21;
+        const int tilt = 80 + tal::PrimRand() % 21;
         for (int i = 0; i < tal::kRibbonSegments; ++i) {
             CParticle* p = tal::NewRibbonParticle(*this, kRibbonCloudTexture, r, i);
             if (!p) continue;
@@ -193,7 +194,7 @@ void CStormKickEffect::AddFunnel() {
         if (!p) continue;
         p->speed = 40.0f;
         p->alpha = 0;
-        p->angle = static_cast<float>(tal::EffectRand() % 360);
+        p->angle = static_cast<float>(tal::PrimRand() % 360);
         p->size = 2.0f;
         p->fParam0 = 50.0f;
         p->fParam1 = 5.0f;
@@ -224,7 +225,7 @@ void CStormKickEffect::AddRibbons(int layer) {
             p->alpha = 0;
             p->iParam2 = 30;
             p->angle = static_cast<float>(90 * r);
-            p->iParam1 = 80 + tal::EffectRand() % 21;
+            p->iParam1 = 80 + tal::PrimRand() % 21;
             p->fParam0 = 1.0f;
             if (!small) {
                 p->speed = static_cast<float>((layer == 0 ? 48 : 28) - 5 * r);
@@ -260,7 +261,7 @@ void CStormKickEffect::Process() {
         else if (p->age > 60)
             p->alpha = std::max(p->alpha - 1, 0);
         // The remainder keeps its sign: once below zero the spin stays negative.
-        p->angle = static_cast<float>(tal::WholeDegrees(p->angle - static_cast<float>(3 + tal::EffectRand() % 3)) % 360);
+        p->angle = static_cast<float>(tal::WholeDegrees(p->angle - static_cast<float>(3 + tal::PrimRand() % 3)) % 360);
         p->localMatrix.MakeYRotation(ParticleRadians(p->angle));
         p->age += 1;
     }

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "3dlib/Matrix.h"
-#include "3dlib/TrigTables.h"
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
+#include "effect/prim/PrimBandMath.h"
+#include "effect/prim/PrimTrig.h"
 #include "platform/Clock.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -30,10 +31,6 @@ float SphereLatitude() {
     return view && std::isfinite(view->latitude) ? view->latitude : 0.0f;
 }
 float SphereRadians(float degrees) { return degrees / 180.0f * kSpherePi; }
-
-// The degree tables hold whole degrees 0..360.
-float SphereSin(int degrees) { return GetSin(((degrees % 360) + 360) % 360); }
-float SphereCos(int degrees) { return GetCos(((degrees % 360) + 360) % 360); }
 
 void SphereCorner(TLVertex& v, float x, float y, float z) {
     v.x = x;
@@ -133,11 +130,13 @@ void CSunSovereignEffect::StepRing(CParticle* segment) {
     const float life = static_cast<float>(std::max(lifeTime, 1));
     const float outer = static_cast<float>(k) * 1.75f + static_cast<float>((k * (k + 1)) / 2) * (1.75f / life * -0.5f);
     const float inner = outer > 12.0f ? outer - 12.0f : 0.0f;
-    const int t0 = segment->iParam1 * segment->index, t1 = segment->iParam1 * (segment->index + 1);
-    SphereCorner(segment->vertices[0], SphereCos(t0) * outer, SphereSin(t0) * outer, 0.0f);
-    SphereCorner(segment->vertices[1], SphereCos(t1) * outer, SphereSin(t1) * outer, 0.0f);
-    SphereCorner(segment->vertices[2], SphereCos(t0) * inner, SphereSin(t0) * inner, 0.0f);
-    SphereCorner(segment->vertices[3], SphereCos(t1) * inner, SphereSin(t1) * inner, 0.0f);
+    // The ring's angles brought into 0..359 before the tables read them.
+    const int t0 = tal::WrapDegrees(segment->iParam1 * segment->index);
+    const int t1 = tal::WrapDegrees(segment->iParam1 * (segment->index + 1));
+    SphereCorner(segment->vertices[0], PrimCos(t0) * outer, PrimSin(t0) * outer, 0.0f);
+    SphereCorner(segment->vertices[1], PrimCos(t1) * outer, PrimSin(t1) * outer, 0.0f);
+    SphereCorner(segment->vertices[2], PrimCos(t0) * inner, PrimSin(t0) * inner, 0.0f);
+    SphereCorner(segment->vertices[3], PrimCos(t1) * inner, PrimSin(t1) * inner, 0.0f);
     segment->localMatrix.MakeXRotation(1.570796f);  // flat on the ground
     segment->alpha = AlphaOf(segment->age);
     std::copy_n(position, 3, segment->position);
@@ -231,15 +230,15 @@ void CRandomOptEffect::BuildSpirals() {
 
 void CRandomOptEffect::SetSegmentCorners(CParticle* segment) {
     const int i = segment->index;
-    const float height = SphereSin(9 * i) * segment->speed;
+    const float height = PrimSin(tal::WrapDegrees(9 * i)) * segment->speed;
     const float radius = segment->size;
-    const int tilt = segment->iParam1;
-    const int bearing = static_cast<int>(static_cast<float>(i * static_cast<int>(segment->iParam2 / 20.0f)) +
-                                         segment->angle) % 360;
-    const float cb = SphereCos(bearing), sb = SphereSin(bearing);
+    const int tilt = tal::WrapDegrees(segment->iParam1);
+    const int bearing = tal::WrapDegrees(
+        static_cast<int>(static_cast<float>(i * static_cast<int>(segment->iParam2 / 20.0f)) + segment->angle));
+    const float cb = PrimCos(bearing), sb = PrimSin(bearing);
     TLVertex* v = segment->vertices;
-    SphereCorner(v[1], cb * SphereCos(tilt) * height + radius * cb, -SphereSin(tilt) * height,
-                 sb * SphereCos(tilt) * height + radius * sb);
+    SphereCorner(v[1], cb * PrimCos(tilt) * height + radius * cb, -PrimSin(tilt) * height,
+                 sb * PrimCos(tilt) * height + radius * sb);
     SphereCorner(v[3], radius * cb, 0.0f, radius * sb);
     // Each segment continues the ribbon where the one before it ended.
     if (i != 0) {

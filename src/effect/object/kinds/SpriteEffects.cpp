@@ -10,6 +10,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CGameObject.h"
 #include "world/CWorld.h"
 #include "world/WorldHost.h"
@@ -224,15 +225,15 @@ void CSmokeEffect::Process() {
             p->size = 1.5f;
             p->spin = 0.75f;
             // The rising speed per tick.
-            p->frameDelay = static_cast<float>(3 + tal::EffectRand() % 3) / 10.0f;
+            p->frameDelay = static_cast<float>(3 + tal::PrimRand() % 3) / 10.0f;
             p->age = 0;
             p->spriteVector[0] = p->spriteVector[1] = p->spriteVector[2] = 0.0f;
             p->renderFlags = 1;
             p->alpha = 255;
             Matrix tilt;
-            tilt.MakeXRotation(ParticleRadians(static_cast<float>(75 + tal::EffectRand() % 30)));
+            tilt.MakeXRotation(ParticleRadians(static_cast<float>(75 + tal::PrimRand() % 30)));
             Matrix heading;
-            heading.MakeYRotation(ParticleRadians(static_cast<float>(tal::EffectRand() % 360)));
+            heading.MakeYRotation(ParticleRadians(static_cast<float>(tal::PrimRand() % 360)));
             p->matrix2.Multiply(tilt, heading);
             visibleCount = static_cast<int32_t>(RandomRange(1.0f, static_cast<float>(puffs.size())));
         } else {
@@ -272,11 +273,11 @@ void CScatterEffect::Init() {
             lifeTime = 300;
             p->SetSprite(kSpritePetalSpr);
             p->SetAction(kSpritePetalAct);
-            p->size = static_cast<float>(22 + tal::EffectRand() % 6) / 70.0f;
+            p->size = static_cast<float>(22 + tal::PrimRand() % 6) / 70.0f;
             // The falling speed per tick.
-            p->frameDelay = static_cast<float>(2 + tal::EffectRand() % 3) * 0.15f;
-            p->angle = static_cast<float>(tal::EffectRand() % 360);
-            p->iParam1 = tal::EffectRand() % 360;  // drift heading in degrees
+            p->frameDelay = static_cast<float>(2 + tal::PrimRand() % 3) * 0.15f;
+            p->angle = static_cast<float>(tal::PrimRand() % 360);
+            p->iParam1 = tal::PrimRand() % 360;  // drift heading in degrees
             p->spriteVector[0] = p->spriteVector[1] = p->spriteVector[2] = 0.0f;
             p->alpha = 250;
             p->destBlend = 6;

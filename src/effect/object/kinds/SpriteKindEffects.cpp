@@ -5,6 +5,7 @@
 
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CSpriteParticle.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/GameStateHost.h"
 #include "resource/CActRes.h"
 #include "world/CView.h"
@@ -97,8 +98,8 @@ void CMeteorEffect::Init() {
         for (int32_t i = 0; i < 2 * n; ++i) {
             CSpriteParticle* p = MeteorSprite(*this, i, kMeteorCarrotSprite, kMeteorCarrotAction, 1099);
             if (!p) continue;
-            const int dx = tal::EffectRand() % m - m / 2;
-            const int dz = tal::EffectRand() % m - m / 2;
+            const int dx = tal::PrimRand() % m - m / 2;
+            const int dz = tal::PrimRand() % m - m / 2;
             p->spriteVector[0] = static_cast<float>(dx);
             p->spriteVector[1] = 0.0f;
             p->spriteVector[2] = static_cast<float>(dz);

@@ -8,6 +8,7 @@
 #include "actor/CGameActor.h"
 #include "effect/object/CEZ2STRParticle.h"
 #include "effect/object/CEffectMemoryMgr.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/GameStateHost.h"
 #include "world/CGameObject.h"
 #include "world/CView.h"
@@ -182,11 +183,11 @@ CSevereRainStorm::~CSevereRainStorm() = default;
 void CSevereRainStorm::Init() { tick = 0; }
 
 void CSevereRainStorm::SpawnDrop() {
-    const int xSide = tal::EffectRand() % 10;
-    const float xReach = static_cast<float>(tal::EffectRand() % 251) * 0.1f;
+    const int xSide = tal::PrimRand() % 10;
+    const float xReach = static_cast<float>(tal::PrimRand() % 251) * 0.1f;
     const float x = xSide >= 5 ? position[0] + xReach : position[0] - xReach;
-    const int zSide = tal::EffectRand() % 10;
-    const float zReach = static_cast<float>(tal::EffectRand() % 251) * 0.1f;
+    const int zSide = tal::PrimRand() % 10;
+    const float zReach = static_cast<float>(tal::PrimRand() % 251) * 0.1f;
     const float z = zSide >= 5 ? position[2] + 10.0f + zReach : position[2] + 10.0f - zReach;
     CEZ2STRParticle* drop = NewEZ2STRParticle(x, position[1], z, 1);
     if (!drop) return;

@@ -12,6 +12,7 @@
 #include "effect/object/kinds/RibbonRingEffects.h"
 #include "effect/object/CSpriteParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/CMapPropertyMgr.h"
 #include "world/CView.h"
 #include "world/CWorld.h"
@@ -127,12 +128,12 @@ void CScreenBurstEffect::Init() {
         p->effectId = effectId;
         p->index = i;
         p->state = 1;
-        p->fParam0 = static_cast<float>(tal::EffectRand() % 360);
-        p->fParam1 = static_cast<float>(tal::EffectRand() % 60 + 10) / 10.0f;
+        p->fParam0 = static_cast<float>(tal::PrimRand() % 360);
+        p->fParam1 = static_cast<float>(tal::PrimRand() % 60 + 10) / 10.0f;
         p->fParam2 = life > 0.0f ? p->fParam1 / life / -1.5f : 0.0f;
-        p->fParam3 = static_cast<float>(tal::EffectRand() % 25 + 5) / 10.0f;
-        p->fParam4 = static_cast<float>(tal::EffectRand() % 40 + 20);
-        p->fParam5 = static_cast<float>(tal::EffectRand() % 30 + 20) / 10.0f;
+        p->fParam3 = static_cast<float>(tal::PrimRand() % 25 + 5) / 10.0f;
+        p->fParam4 = static_cast<float>(tal::PrimRand() % 40 + 20);
+        p->fParam5 = static_cast<float>(tal::PrimRand() % 30 + 20) / 10.0f;
         p->fParam6 = 200.0f;
         p->fParam7 = 20.0f;
         p->fParam8 = life - static_cast<float>(lifeTime / 3);
@@ -344,7 +345,7 @@ void CLightCylinderEffect::AddRing(float radius, float height, float alphaCap) {
 
 void CLightCylinderEffect::Process() {
     if (frameCount % 2 == 0) {
-        const int az = tal::EffectRand() % 360;
+        const int az = tal::PrimRand() % 360;
         if (CSpriteParticle* spark = NewSpriteParticle(position[0], position[1], position[2], 1)) {
             spark->effectId = effectId;
             spark->state = 1;
@@ -586,12 +587,12 @@ void CBouncingSparkEffect::Init() {
     ReleaseParticles();
     const float life = lifeTime > 0 ? static_cast<float>(lifeTime) : 1.0f;
     for (int i = 0; i < kSparkCount; ++i) {
-        const int az = tal::EffectRand() % 360;
-        const int el = tal::EffectRand() % 100 - 50;
-        const int d1 = tal::EffectRand() % 50;
-        const int d2 = tal::EffectRand() % 90;
-        const int d3 = tal::EffectRand() % 100;
-        const int r = tal::EffectRand() % 4 + 4;
+        const int az = tal::PrimRand() % 360;
+        const int el = tal::PrimRand() % 100 - 50;
+        const int d1 = tal::PrimRand() % 50;
+        const int d2 = tal::PrimRand() % 90;
+        const int d3 = tal::PrimRand() % 100;
+        const int r = tal::PrimRand() % 4 + 4;
         CSpriteParticle* p = NewSpriteParticle(position[0], position[1], position[2], 1);
         if (!p) continue;
         p->effectId = effectId;
@@ -669,7 +670,7 @@ void CElectricEffect::Init() {
 void CElectricEffect::AddArcs(int32_t startAngle) {
     for (int q = 0; q < 4; ++q) {
         const int d = startAngle + 45 * q;
-        const float r = static_cast<float>(tal::EffectRand() % 11) * 0.01f;
+        const float r = static_cast<float>(tal::PrimRand() % 11) * 0.01f;
         for (int j = 0; j < 20; ++j)
             for (int s = 0; s < 4; ++s) {
                 CParticle* p = NewParticle(position[0], position[1], position[2], 5);
@@ -706,7 +707,7 @@ void CElectricEffect::Process() {
         p->age += 1;
         int alpha = p->alpha;
         if (p->size + 0.4f > 15.0f) alpha -= 2;
-        if (p->age <= 25) alpha += tal::EffectRand() % 4 + 5;
+        if (p->age <= 25) alpha += tal::PrimRand() % 4 + 5;
         p->alpha = std::clamp(alpha, 0, 255);
         p->size += 0.4f;
         p->localMatrix.MakeYRotation(longitude / -180.0f * kTablePi);
@@ -715,9 +716,9 @@ void CElectricEffect::Process() {
             const float r = p->angle;
             auto arcPoint = [&](int b, float out[3]) {
                 const float k = static_cast<float>(b) / 90.0f;
-                out[2] = GetSin(d) * k * p->size + static_cast<float>(tal::EffectRand() % 7) * 0.1f - 0.3f;
-                out[1] = -GetSin(b) * p->size * r + static_cast<float>(tal::EffectRand() % 7) * 0.1f - 0.3f;
-                out[0] = GetCos(d) * k * p->size + static_cast<float>(tal::EffectRand() % 7) * 0.1f - 2.3f;
+                out[2] = GetSin(d) * k * p->size + static_cast<float>(tal::PrimRand() % 7) * 0.1f - 0.3f;
+                out[1] = -GetSin(b) * p->size * r + static_cast<float>(tal::PrimRand() % 7) * 0.1f - 0.3f;
+                out[0] = GetCos(d) * k * p->size + static_cast<float>(tal::PrimRand() % 7) * 0.1f - 2.3f;
             };
             arcPoint(BurstArcProfile(p->index), arcStart);
             arcPoint(BurstArcProfile(p->index + 1), arcEnd);

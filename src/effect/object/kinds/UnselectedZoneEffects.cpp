@@ -9,6 +9,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/EffectMath.h"
+#include "effect/prim/PrimRandom.h"
 #include "gamestate/GameStateHost.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
@@ -187,8 +188,8 @@ constexpr int16_t kFireworkColours[5][3] = {
 
 void FireworkLaunch(CParticle* p, CFireworkEffect::Spark& spark) {
     p->age = 0;
-    p->size = 0.4f + static_cast<float>(tal::EffectRand() % 100) * 0.004f;
-    p->iParam1 = tal::EffectRand() % 360;  // burst heading
+    p->size = 0.4f + static_cast<float>(tal::PrimRand() % 100) * 0.004f;
+    p->iParam1 = tal::PrimRand() % 360;  // burst heading
     spark.bursting = 0;
     for (auto& point : spark.points) point[0] = -15.0f, point[1] = 0.0f, point[2] = 0.0f;
 }
@@ -210,16 +211,16 @@ void CFireworkEffect::Init() {
             continue;
         }
         Spark spark;
-        p->angle = static_cast<float>(tal::EffectRand() % 360);
+        p->angle = static_cast<float>(tal::PrimRand() % 360);
         p->alpha = 0;
         p->speed = 2.0f;
         FireworkLaunch(p, spark);
-        p->age = -(300 + tal::EffectRand() % 50);
-        p->iParam2 = tal::EffectRand() % 360;  // burst pitch
-        const int16_t* colour = kFireworkColours[tal::EffectRand() % 5];
+        p->age = -(300 + tal::PrimRand() % 50);
+        p->iParam2 = tal::PrimRand() % 360;  // burst pitch
+        const int16_t* colour = kFireworkColours[tal::PrimRand() % 5];
         p->SetColor(colour[0], colour[1], colour[2]);
         trail->SetColor(colour[0], colour[1], colour[2]);
-        spark.twinkleStart = (tal::EffectRand() % 4) * 20;
+        spark.twinkleStart = (tal::PrimRand() % 4) * 20;
         particles.push_back(p);
         trails.push_back(trail);
         sparks.push_back(spark);
@@ -252,7 +253,7 @@ void CFireworkEffect::Process() {
             spark.points[0][0] += GetCos(pitch) * p->size * GetCos(heading);
             spark.points[0][2] += GetCos(pitch) * p->size * GetSin(heading);
             p->size *= 0.98f;
-            p->alpha = std::max(0, p->alpha - (1 + tal::EffectRand() % 2));
+            p->alpha = std::max(0, p->alpha - (1 + tal::PrimRand() % 2));
         }
         if (p->age >= 2001) FireworkLaunch(p, spark);
     }
@@ -375,9 +376,9 @@ void CRedLineEffect::Init() {
     ReleaseParticles();
     for (int layer = 0; layer < 2; ++layer)
         for (int k = 0; k < 4; ++k) {
-            const int startAge = 60 + tal::EffectRand() % 40;
-            const float radius = 0.15f + static_cast<float>(tal::EffectRand() % 11) * 0.015f;
-            const int direction = tal::EffectRand() % 360;
+            const int startAge = 60 + tal::PrimRand() % 40;
+            const float radius = 0.15f + static_cast<float>(tal::PrimRand() % 11) * 0.015f;
+            const int direction = tal::PrimRand() % 360;
             for (int i = 0; i < 22; ++i) {
                 CParticle* p = tal::NewRibbonParticle(*this, "effect\\ring_red.tga", k, i);
                 if (!p) continue;
@@ -429,7 +430,7 @@ CRotateBgEffect::CRotateBgEffect() : CZoneRibbonKind(-1, false) {}
 void CRotateBgEffect::Init() {
     ReleaseParticles();
     for (int ring = 0; ring < kFunnelRings; ++ring) {
-        funnelSpin[ring] = tal::EffectRand() % 360;
+        funnelSpin[ring] = tal::PrimRand() % 360;
         for (int i = 0; i < kFunnelLevels; ++i) {
             CParticle* p = tal::NewRibbonParticle(*this, "effect\\storm2.tga", ring, i);
             if (!p) continue;
@@ -440,7 +441,7 @@ void CRotateBgEffect::Init() {
         }
     }
     for (int k = 0; k < 4; ++k) {
-        const int tilt = 80 + tal::EffectRand() % 21;
+        const int tilt = 80 + tal::PrimRand() % 21;
         for (int i = 0; i < tal::kRibbonSegments; ++i) {
             CParticle* p = tal::NewRibbonParticle(*this, "effect\\cloud11.tga", k, i);
             if (!p) continue;
@@ -465,7 +466,7 @@ void CRotateBgEffect::Process() {
             p->alpha = std::max(0, p->alpha - 1);
         const int ring = std::clamp(p->counter, 0, kFunnelRings - 1);
         if (p->index == 0) {
-            funnelSpin[ring] = (funnelSpin[ring] + 3 + tal::EffectRand() % 3) % 360;
+            funnelSpin[ring] = (funnelSpin[ring] + 3 + tal::PrimRand() % 3) % 360;
             funnelHeight = -30.0f;
             funnelRadius = 40.0f;
         } else {
@@ -601,11 +602,11 @@ template <class MakeSegment>
 void SphereWindRings(CZoneRibbonKind& kind, const char* texture, float speedBase, MakeSegment make) {
     for (int round = 0; round < 5; ++round)
         for (int ring = 0; ring < 4; ++ring) {
-            const int delay = tal::EffectRand() % 20;
-            const float speed = speedBase + static_cast<float>(tal::EffectRand() % 11) * 0.2f;
-            const int start = tal::EffectRand() % 360;
-            const int spread = 180 + tal::EffectRand() % 91;
-            const int turn = 3 + tal::EffectRand() % 4;
+            const int delay = tal::PrimRand() % 20;
+            const float speed = speedBase + static_cast<float>(tal::PrimRand() % 11) * 0.2f;
+            const int start = tal::PrimRand() % 360;
+            const int spread = 180 + tal::PrimRand() % 91;
+            const int turn = 3 + tal::PrimRand() % 4;
             for (int i = 0; i < tal::kRibbonSegments; ++i) {
                 CParticle* p = tal::NewRibbonParticle(kind, texture, ring, i);
                 if (!p) continue;
@@ -686,18 +687,18 @@ void CStarEffect::SetUpStar(CParticle* star) {
     star->iParam0 = 1;  // frame
     star->age = 0;
     star->alpha = 0;
-    star->fParam2 = static_cast<float>(tal::EffectRand() % 360);
-    star->fParam3 = static_cast<float>(tal::EffectRand() % 360);
-    star->fParam4 = static_cast<float>(tal::EffectRand() % 360);
-    star->fParam5 = static_cast<float>(tal::EffectRand() % 360);
-    star->iParam1 = 300 + tal::EffectRand() % 200;  // life
-    star->fParam6 = static_cast<float>(20 + tal::EffectRand() % 20);  // base size
-    star->fParam7 = static_cast<float>(tal::EffectRand() % 360);  // pulse phase
-    const float sx = tal::EffectRand() % 2 ? 1.0f : -1.0f;
-    star->offset[0] = sx * static_cast<float>(25 + tal::EffectRand() % 200);
-    star->offset[1] = static_cast<float>(80 + tal::EffectRand() % 10);
-    const float sz = tal::EffectRand() % 2 ? 1.0f : -1.0f;
-    star->offset[2] = sz * static_cast<float>(25 + tal::EffectRand() % 200);
+    star->fParam2 = static_cast<float>(tal::PrimRand() % 360);
+    star->fParam3 = static_cast<float>(tal::PrimRand() % 360);
+    star->fParam4 = static_cast<float>(tal::PrimRand() % 360);
+    star->fParam5 = static_cast<float>(tal::PrimRand() % 360);
+    star->iParam1 = 300 + tal::PrimRand() % 200;  // life
+    star->fParam6 = static_cast<float>(20 + tal::PrimRand() % 20);  // base size
+    star->fParam7 = static_cast<float>(tal::PrimRand() % 360);  // pulse phase
+    const float sx = tal::PrimRand() % 2 ? 1.0f : -1.0f;
+    star->offset[0] = sx * static_cast<float>(25 + tal::PrimRand() % 200);
+    star->offset[1] = static_cast<float>(80 + tal::PrimRand() % 10);
+    const float sz = tal::PrimRand() % 2 ? 1.0f : -1.0f;
+    star->offset[2] = sz * static_cast<float>(25 + tal::PrimRand() % 200);
 }
 
 void CStarEffect::Init() {
@@ -736,7 +737,7 @@ void CStarEffect::Process() {
             else if (*pair[0] > *pair[1])
                 *pair[0] -= 1.0f;
             else
-                *pair[1] = static_cast<float>(tal::EffectRand() % 360);
+                *pair[1] = static_cast<float>(tal::PrimRand() % 360);
         }
         p->offset[0] += GetSin(ZoneWrap(p->fParam2)) * 0.05f;
         p->offset[2] += GetSin(ZoneWrap(p->fParam4)) * 0.05f;
@@ -767,15 +768,15 @@ void CIceShardEffect::Init() {
         CParticle* p = tal::NewRibbonParticle(*this, "effect\\ice.tga", 0, n, 1);
         if (!p) continue;
         p->alpha = 250;
-        const int a = tal::EffectRand() % 360;
-        const float s = static_cast<float>(3 + tal::EffectRand() % 25);
+        const int a = tal::PrimRand() % 360;
+        const float s = static_cast<float>(3 + tal::PrimRand() % 25);
         p->offset[0] = GetSin(a) * s;
         p->offset[1] = 20.0f;
         p->offset[2] = -GetCos(a) * s;
         p->speed = 1.5f;
-        p->size = static_cast<float>(400 + tal::EffectRand() % 100) / 100.0f;
+        p->size = static_cast<float>(400 + tal::PrimRand() % 100) / 100.0f;
         p->matrix2.MakeXRotation(1.745329f);
-        p->matrix2.AppendYRotation(GetRadian(tal::EffectRand() % 360));
+        p->matrix2.AppendYRotation(GetRadian(tal::PrimRand() % 360));
         particles.push_back(p);
     }
 }

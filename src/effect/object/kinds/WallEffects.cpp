@@ -7,6 +7,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/RibbonRingEffects.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 #include "world/WorldHost.h"
 
@@ -151,13 +152,13 @@ void CRectUpEffect::Init() {
                 p->index = k;
                 p->counter = 0;
                 p->state = 1;
-                p->iParam2 = tal::EffectRand() % 360;
+                p->iParam2 = tal::PrimRand() % 360;
                 p->angle = static_cast<float>(45 + 90 * k);
                 p->fParam0 = 0.0f;
                 p->speed = 16.0f;
                 p->alpha = 120;
                 p->size = 3.5f;
-                p->iParam0 = 100 + tal::EffectRand() % 50;
+                p->iParam0 = 100 + tal::PrimRand() % 50;
                 p->iParam1 = 0;
                 InitParticle(p);
                 CParticle::ResetQuad(p->vertices);
@@ -231,9 +232,9 @@ void CBendingLineEffect::Init() {
     if (!particles.empty()) ReleaseParticles();
     for (int set = 0; set < kSets; ++set) {
         for (int line = 0; line < kLinesPerSet; ++line) {
-            const int delay = tal::EffectRand() % 26;
-            const int brightness = 125 + tal::EffectRand() % 51;
-            const int heading = tal::EffectRand() % 360;
+            const int delay = tal::PrimRand() % 26;
+            const int brightness = 125 + tal::PrimRand() % 51;
+            const int heading = tal::PrimRand() % 360;
             for (int i = 0; i < kSegments; ++i) {
                 CParticle* p = NewParticle(position[0], position[1], position[2], kWallRenderFlags);
                 if (!p) continue;

@@ -46,7 +46,7 @@ void CGameMode::OnAchievementUpdate(const AchieveTotals& totals, const AchieveSt
         if (!balloon) {
             balloon = new UIAchBalloonText;
             balloon->Create(windows.m_screenWidth, kAchieveBalloonHeight);
-            windows.AddWindow2(balloon);
+            windows.AddWindow(balloon);
             achievementBalloonSerial = balloon->serial;
         }
         AchieveInfo info;
@@ -61,9 +61,9 @@ void CGameMode::OnAchievementUpdate(const AchieveTotals& totals, const AchieveSt
         if (UIWindow* icons = windows.GetWindow(kAchieveMenuIconWnd)) icons->SendMsg(nullptr, 6, 271, 458, 1);
     }
     state.m_achievements.totals = totals;
-    state.StoreAchievement(record);
+    state.UpdateAchievementState(record);
     if (UIWindow* window = windows.GetWindow(kAchieveWnd)) window->SendMsg(nullptr, 60, record.id);
-    state.UpdateAchievementTracking(record.id);
+    state.UpdateTrackedAchievementLines(record.id);
     if (state.HasEntries())
         if (UIWindow* tracking = windows.MakeWindow(kAchieveTrackingWnd)) tracking->Invalidate();
 }
@@ -156,8 +156,8 @@ bool AchieveOnList(CGameMode&, const uint8_t* packet, int length, int) {
         ByteReader rr = ReaderAt(packet, length, kListHeader + static_cast<size_t>(i) * kListRecordSize);
         const AchieveStateUpdate record = ReadAchieveState(rr);
         if (!rr.Ok()) break;
-        state.StoreAchievement(record);
-        if (record.rewardFlag == 1) state.AddRecentAchievement(record.id);
+        state.UpdateAchievementState(record);
+        if (record.rewardFlag == 1) state.AddTitle(record.id);
     }
     if (UIWindow* window = UIWindowMgr::GetInstance().GetWindow(kAchieveWnd)) window->SendMsg(nullptr, 60, 0, 0);
     return true;
@@ -172,8 +172,8 @@ bool AchieveOnReward(CGameMode&, const uint8_t* packet, int length, int) {
     if (result != 0) return true;
     if (UIWindow* window = UIWindowMgr::GetInstance().GetWindow(kAchieveWnd)) window->SendMsg(nullptr, 60, 0, 0);
     CGameState& state = GetGameState();
-    const int32_t group = state.AddRecentAchievement(id);
-    if (group != -1) state.NoteAchievementGroup(group);
+    const int32_t group = state.AddTitle(id);
+    if (group != -1) state.AddNewTitle(group);
     return true;
 }
 

@@ -236,7 +236,7 @@ void CGameMode::OnActorAppearance(const tal::net::Appearance& a, int version, ta
             (a.objectType == 8 ? game.m_companions.homunSeen : game.m_companions.mercSeen) = 1;
         } else if (game.GetWorldMapFlag2()) {
             const int renderJob = actor->GetRenderJob();
-            if (CGameState::IsPlayerJob(renderJob) || CGameState::IsId1285To1287(renderJob))
+            if (CGameState::IsPlayerJobId(renderJob) || CGameState::IsId1285To1287(renderJob))
                 MakeEmblemWnd(actor, static_cast<int32_t>(a.guildId), a.emblemVersion);
         }
         if (tal::packets::AppearShowsGauge(a.objectType))

@@ -390,7 +390,7 @@ bool OnStCountedEffect(CGameMode& mode, const uint8_t* packet, int length, int) 
     const int kind = r.U16();
     const int count = r.U16();
     if (!r.Ok()) return false;
-    if (CGameActor* actor = StatusActorOf(mode, id)) actor->SetCountedEffect(kind, count);
+    if (CGameActor* actor = StatusActorOf(mode, id)) actor->SetOrbEffect(kind, count);
     return true;
 }
 

@@ -190,7 +190,7 @@ bool CaptchaOnReportList(CGameMode&, const uint8_t* packet, int length, int) {
     auto* reporter = OpenCaptchaWindow<UIMacroReporterWnd>();
     if (count < 1 || !reporter) return true;
     ByteReader r = ReaderAt(packet, length, kHeader);
-    for (int i = 0; i < count; ++i) reporter->AddCandidate(r.U32());
+    for (int i = 0; i < count; ++i) reporter->AddUser(r.U32());
     return true;
 }
 

@@ -42,14 +42,14 @@ bool OnEquipAnswer(CGameMode&, const uint8_t* packet, int length, int) {
 void TakeOffCostume(CGameState& state, int32_t index) {
     ItemInfo worn;
     int slot = -1;
-    state.FindSecondSetItemByIndex(worn, index, slot);
+    state.FindCostumeSlotByIndex(worn, index, slot);
     if (slot < 0 || worn.index == 0) return;
     worn.wearState = 0;
     state.AddInventoryItem(worn, true);
     for (int s = 0; s < 10; ++s) {
         ItemInfo there;
         state.GetCostumeEquipItem(there, s);
-        if (there.index == index) state.SetSecondSetItem(s, ItemInfo());
+        if (there.index == index) state.SetCostumeSlot(s, ItemInfo());
     }
     state.RefreshEquipWindows();
 }

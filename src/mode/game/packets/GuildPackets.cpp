@@ -178,7 +178,7 @@ bool OnGuildEmblem(CGameMode& mode, const uint8_t* packet, int length, int) {
     const int32_t guildId = r.I32();
     const int32_t emblemId = r.I32();
     if (!r.Ok()) return false;
-    GetGameState().SaveEmblemFile(packet + kHeader, static_cast<size_t>(length - kHeader), guildId, emblemId);
+    GetGameState().QueueEmblemFile(packet + kHeader, static_cast<size_t>(length - kHeader), guildId, emblemId);
     // Only the player's own guild's version is taken from this packet; the
     // others' come with their actors.
     if (guildId == GetGuildRoster().guildId) {

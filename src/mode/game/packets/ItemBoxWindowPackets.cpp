@@ -26,7 +26,7 @@ bool ItemBoxOnSynthesisOpen(CGameMode&, const uint8_t* packet, int length, int) 
     if (!r.Ok()) return false;
     UIWindowMgr& windows = UIWindowMgr::GetInstance();
     if (windows.GetWindow(UILeporeBoxWnd::kWindowId)) return true;
-    if (auto* box = dynamic_cast<UILeporeBoxWnd*>(windows.MakeWindow(UILeporeBoxWnd::kWindowId))) box->SetBoxItem(itemId);
+    if (auto* box = dynamic_cast<UILeporeBoxWnd*>(windows.MakeWindow(UILeporeBoxWnd::kWindowId))) box->SetBox(itemId);
     return true;
 }
 

@@ -63,9 +63,9 @@ bool OnTradeItemOffered(CGameMode& mode, const uint8_t* packet, int length, int)
     if (item.count < 0) static_cast<CMode&>(mode).SendMsg(kTradeCountMessage, 0, 0, 0, 0);
     CGameState& state = GetGameState();
     if (itemId == 0)
-        state.SetHeldState(item.count);
+        state.SetPartnerExchangeMoney(item.count);
     else
-        state.AddHeldItem(item);
+        state.AddPartnerExchangeItem(item);
     return true;
 }
 
@@ -85,11 +85,11 @@ bool OnItemChanged(CGameMode&, const uint8_t* packet, int length, int) {
     if (item.index != 0) {
         where = kInventory;
     } else {
-        state.FindEquipItemByIndex(item, index, slot);
+        state.FindEquipSlotByIndex(item, index, slot);
         if (item.index != 0) {
             where = kWorn;
         } else {
-            state.FindSecondSetItemByIndex(item, index, slot);
+            state.FindCostumeSlotByIndex(item, index, slot);
             if (item.index != 0) where = kCostume;
         }
     }
@@ -104,10 +104,10 @@ bool OnItemChanged(CGameMode&, const uint8_t* packet, int length, int) {
     if (where == kInventory) {
         state.UpdateInventoryItem(item, true);
     } else if (where == kWorn) {
-        state.SetEquipItem(slot, item);
+        state.SetEquipSlot(slot, item);
         state.RefreshEquipWindows();
     } else {
-        state.SetSecondSetItem(slot, item);
+        state.SetCostumeSlot(slot, item);
         state.RefreshEquipWindows();
     }
     TellItemCollection(UIWindowMgr::GetInstance().GetWindow(kItemCollectionWindow), item);

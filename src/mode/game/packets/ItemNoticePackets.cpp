@@ -33,7 +33,7 @@ bool OnWornCardChanged(CGameMode&, const uint8_t* packet, int length, int) {
         item.SetCard(card, slot);
     else if (action == 2 || action == 3)
         item.SetCard(0, slot);
-    state.SetEquipItem(slots[0], item);
+    state.SetEquipSlot(slots[0], item);
     state.RefreshEquipWindows();
     return true;
 }

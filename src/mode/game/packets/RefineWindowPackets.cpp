@@ -75,7 +75,7 @@ bool OnRefineMaterials(CGameMode&, const uint8_t* packet, int length, int) {
     // The count is a byte on the server's side: a longer list wraps as it does there.
     const size_t count = static_cast<size_t>(RecordCount(length, kMaterialHeader, UIRefiningWnd::kMaterialSize)) % 256;
     const std::span<const uint8_t> records(packet + kMaterialHeader, count * UIRefiningWnd::kMaterialSize);
-    window->SetMaterials(index == 0xFFFF ? -1 : index, UIRefiningWnd::ReadMaterials(records), extra);
+    window->SetMaterialList(index == 0xFFFF ? -1 : index, UIRefiningWnd::ReadMaterials(records), extra);
     return true;
 }
 

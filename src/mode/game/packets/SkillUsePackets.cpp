@@ -173,7 +173,7 @@ private:
                 actor->SetTimedMotion(m.action, m.first, m.last, m.nextAction, m.nextFrame, 1, m.durationMs, m.lastArg);
                 break;
             }
-            case skuse::Op::Interval: actor->SetMotionInterval(static_cast<uint8_t>(step.id)); break;
+            case skuse::Op::Interval: actor->SetSeqStepTicks(static_cast<uint8_t>(step.id)); break;
             case skuse::Op::Message: actor->SendMsg(nullptr, step.id, step.arg); break;
             case skuse::Op::Number:
                 ShowNumber(actor, ValueOf(step.value, step.arg), static_cast<uint32_t>(step.arg));
@@ -484,5 +484,5 @@ void CGameMode::HandleSkillUseNotice(uint16_t skillId, int32_t value, uint32_t s
         tal::packets::SkillUseRun(*this, skillId, value, level, sourceId, targetField, source, target).Run(*row);
         return;
     }
-    state.PlayLuaSkillEffect(skillId, source, target);
+    state.PlaySkillEffectInfo(skillId, source, target);
 }

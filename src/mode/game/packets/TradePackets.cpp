@@ -157,9 +157,9 @@ bool OnTradePartnerItem(CGameMode&, const uint8_t* packet, int length, int form)
     if (!r.Ok()) return false;
     CGameState& state = GetGameState();
     if (itemId == 0)
-        state.SetHeldState(std::max(item.count, 0));
+        state.SetPartnerExchangeMoney(std::max(item.count, 0));
     else if (item.count > 0)
-        state.AddHeldItem(item);
+        state.AddPartnerExchangeItem(item);
     return true;
 }
 

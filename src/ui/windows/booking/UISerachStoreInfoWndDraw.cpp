@@ -88,7 +88,7 @@ void UISerachStoreInfoWnd::DrawRows() {
         DrawTextCentered(330, ry + 7, quantity, 30, 0, 12, kStoreDrawBlack, false);
 
         char digits[16];
-        const std::string price = std::string(FormatThousands(result->price, digits)) + " Z";
+        const std::string price = std::string(FormatThousands(result->price, digits)) + " " + UIFrameWnd::kMoneyUnit;
         const int priceWidth = GetTextWidth(price.c_str(), 0, 0, 12, false, false);
         DrawMoney(result->price, price.c_str(), kStoreDrawPriceEnd - priceWidth, ry + 7);
     }

@@ -195,7 +195,7 @@ void UINewChatWnd::Dock(UIWindow* sender) {
     RecomputeTabWidth();
     if (sub->history) box->CopyHistory(*sub->history);
     const bool last = static_cast<size_t>(number) >= lists.SubChatWndList.size();
-    windows.RemoveSubChatWnd(number);
+    windows.CloseSubChatWindow(number);
     if (!last) windows.RenumberSubChatWnds();
     ClearStrip(tabs->width + 3);
     curTab_ = static_cast<int>(boxes_.size()) - 1;

@@ -205,7 +205,7 @@ void UISubChatHisWnd::Close() {
     const int number = number_;
     lists.Remove(false, number);
     const bool last = static_cast<size_t>(number) >= lists.SubChatWndList.size();
-    windows.RemoveSubChatWnd(number);
+    windows.CloseSubChatWindow(number);
     if (UIWindow* options = windows.GetWindow(132)) options->SendMsg(nullptr, 6, kIdFilter, number, 0, 1);
     if (!last) windows.RenumberSubChatWnds();
 }

@@ -2,6 +2,9 @@
 
 #include "resource/CBitmapRes.h"
 #include "ui/framework/UIBitmapCache.h"
+#include "ui/framework/UIWindowMgr.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,14 @@ void UISubChatMiniWnd::OnLBtnDown(int px, int) {
 
 int UISubChatMiniWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg != 6) return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
-    if (a == kIdFollowChat) Move(static_cast<int>(b), static_cast<int>(c) - kIconSize);
+    if (a == kIdFollowChat) {
+        // Beside the chat's corner; where the chat reaches the screen's edge
+        // (a small screen) they stand on the screen, over the chat's corner.
+        const int screenWidth = UIWindowMgr::GetInstance().GetScreenWidth();
+        int px = static_cast<int>(b);
+        if (screenWidth > 0 && px + width > screenWidth) px = std::max(0, screenWidth - width);
+        Move(px, static_cast<int>(c) - kIconSize);
+    }
     if (a == kIdClickIcon) OnLBtnDown(kIconSize * static_cast<int>(c) + 1, 0);
     return 0;
 }

@@ -79,9 +79,9 @@ void UIBank_NewWnd::OnDraw() {
     const int valueX = GetTextWidth(balanceLabel.c_str(), 0, 0, 12, false, false) + 43;
     const IdentityState& who = GetGameState().m_identity;
     char digits[32];
-    const std::string balance = std::string(FormatThousands64(who.bankBalance, digits, sizeof digits)) + " z";
+    const std::string balance = std::string(FormatThousands64(who.bankBalance, digits, sizeof digits)) + " " + UIFrameWnd::kMoneyUnit;
     TextOut(valueX, 29, balance.c_str(), 0, 0, 11, 0x000000, false, false);
-    const std::string money = std::string(FormatThousands(who.money, digits)) + " z";
+    const std::string money = std::string(FormatThousands(who.money, digits)) + " " + UIFrameWnd::kMoneyUnit;
     TextOut(valueX, 46, money.c_str(), 0, 0, 11, 0x000000, false, false);
     if (!status.empty()) {
         const int w = GetTextWidth(status.c_str(), 0, 0, 11, false, false);

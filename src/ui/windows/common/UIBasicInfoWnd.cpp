@@ -266,7 +266,10 @@ int UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         PlaceAttached();
         if (UIWindow* strip = mgr.GetWindow(kButtonStripWindow)) {
             strip->UIWindow::Move(record->x, StripTop(record->y));
-            strip->SetShow(stripFlag);
+            // The full layout always shows the strip (SetLayout); the flag is
+            // the compact layout's. A map change makes this window again, and
+            // the strip the player saw stays.
+            strip->SetShow(height == compactHeight ? stripFlag : 1);
         }
         return 0;
     }

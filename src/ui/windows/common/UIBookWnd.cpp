@@ -261,7 +261,7 @@ void UIBookWnd::OnProcess() {
     if (!shown) {
         shown = new UITransBalloonText;
         shown->Create(8, 8);
-        windows.AddWindow2(shown);
+        windows.AddWindow(shown);
         balloon = UIWindowHandle(shown);
     }
     shown->SetText(spoken, static_cast<int>(kBalloonWrap));

@@ -8,6 +8,7 @@
 #include "script/MsgStr.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
+#include "ui/windows/common/UIBasicInfoWnd.h"
 
 #include <algorithm>
 #include <string>
@@ -97,9 +98,15 @@ void UIMenuIcon::OnMouseMove(int, int) {
 // ---- Making and placing ------------------------------------------------------------------------
 
 void UIMenuIconWnd::Move(int newX, int newY) {
+    UIWindowMgr& windows = UIWindowMgr::GetInstance();
     // The bar's top edge tucks 4 pixels under the window above it.
     UIWindow::Move(newX, newY - 4);
-    UIWindowMgr::GetInstance().UpdateSnapRect(this);
+    windows.UpdateSnapRect(this);
+    // The button strip hangs under the folded bar's band (the basic window
+    // places it so as well); the bar made after the strip, on a new map,
+    // brings it there.
+    if (UIWindow* strip = windows.GetWindow(UIBasicInfoWnd::kButtonStripWindow))
+        strip->UIWindow::Move(newX, newY + FoldedHeight());
 }
 
 void UIMenuIconWnd::OnCreate(int, int) {

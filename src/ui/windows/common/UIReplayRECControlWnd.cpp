@@ -65,7 +65,10 @@ UICheckBox* RecMakeBox(UIWindow& owner, int w, const char* label, bool checked) 
 
 UIStaticText* RecMakeWhiteText(UIWindow& owner, int w, const std::string& text) {
     auto* label = new UIStaticText;
-    label->Create(w, 12);
+    // At least as wide and as high as its first text: the timer's nine
+    // figures run to 56 pixels in the Latin face, past a 50-pixel label.
+    label->Create(std::max(w, owner.GetTextWidth(text.c_str(), 0, 0, 12, false, false)),
+                  std::max(12, owner.GetTextHeight(text.c_str(), 0, 0, 12, false, false)));
     label->SetTextColor(255, 255, 255);
     label->SetText(text, 0);
     label->Move(kRecHidden, kRecHidden);

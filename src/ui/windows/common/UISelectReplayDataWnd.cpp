@@ -7,6 +7,7 @@
 #include "foundation/MessageFormat.h"
 #include "network/CReplayFileList.h"
 #include "network/CReplayMgr.h"
+#include "script/CMapInfoMgr.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIReplayListBox.h"
@@ -36,6 +37,13 @@ const char* const kReplayListSound = "\xB9\xF6\xC6\xB0\xBC\xD2\xB8\xAE.wav";  //
 CMode* ReplayListMode() { return GetModeMgr().GetCurMode(); }
 
 }  // namespace
+
+std::string UISelectReplayDataWnd::MapNameShown(const std::string& mapFile) {
+    if (const CMapInfoMgr* maps = CMapInfoMgr::GetInstance())
+        if (const CMapInfoMgr::lcMapInfo* info = maps->FindMapInfo(mapFile); info && !info->displayName.empty())
+            return info->displayName;
+    return mapFile;
+}
 
 std::string UISelectReplayDataWnd::ServerKindName(int kind) {
     static const char* const kNames[] = {"Primary", "Quarin", "Local", "InstantEvent", "PVP", "PK"};
@@ -97,7 +105,7 @@ void UISelectReplayDataWnd::RefreshFileInfo() {
                 const uint32_t date = header.dateWord, time = header.timeWord, hms = replay.GetPlayTimeHMS();
                 lines[0] = tal::FormatMessageText(MsgStr(kReplayServerMsg), {kind});
                 lines[1] = tal::FormatMessageText(MsgStr(kReplayCharacterMsg), {header.CharNameText()});
-                lines[2] = tal::FormatMessageText(MsgStr(kReplayMapMsg), {header.MapNameText()});
+                lines[2] = tal::FormatMessageText(MsgStr(kReplayMapMsg), {MapNameShown(header.MapNameText())});
                 lines[3] = tal::FormatMessageText(
                     MsgStr(kReplayDateMsg), {static_cast<int>(date & 0xFFFF), static_cast<int>(date >> 16 & 0xFF),
                                        static_cast<int>(date >> 24), static_cast<int>(time >> 8 & 0xFF),

@@ -38,6 +38,9 @@ public:
     void RefreshFileInfo();
     // The name a header's server kind is shown with; empty outside 0-5.
     static std::string ServerKindName(int kind);
+    // The recorded map as the player knows it: the map table's name, or the
+    // file name when the table has none.
+    static std::string MapNameShown(const std::string& mapFile);
 
     UIReplayListBox* list = nullptr;
     UIBitmapButton* exitButton = nullptr;

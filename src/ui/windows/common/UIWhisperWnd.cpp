@@ -137,7 +137,7 @@ void UIWhisperWnd::StoreInfo() {
         layout->width = width;
         layout->height = height;
     }
-    UIWindowMgr::GetInstance().RemoveWhisperWindow(partnerName);
+    UIWindowMgr::GetInstance().UnregisterWhisperWindow(partnerName);
 }
 
 void UIWhisperWnd::ResizeTo(int w, int h) {

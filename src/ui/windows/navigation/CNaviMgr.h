@@ -138,13 +138,13 @@ public:
     // The in-map attempt for a target: 9 with a walking path to it (the goal
     // is set), 3 / 2 for a map / monster target on this map, -93, -95, -97,
     // or -99 when the target is not reachable on this map.
-    int TryInMapRouteFor(const NaviTarget& target, int x, int y);
+    int TryInMapRoute(const NaviTarget& target, int x, int y);
     // The cross-map part of the search: 0 when a route was stored, else -96,
     // -97 or -98.
     int SearchAcrossMaps(const NaviTarget& target, int x, int y);
     // Goal map, goal cell and the links into the goal map with their walking
     // distance to the goal cell.
-    bool PrepareGoalFor(const NaviTarget& target, int x, int y);
+    bool PrepareGoal(const NaviTarget& target, int x, int y);
     // The links of the current map the player can walk to.
     bool PrepareStart();
     // Level by level from the start links (and scrolls): the fewest links

@@ -268,7 +268,7 @@ bool CNaviMgr::StartNavi(const NaviRequest& request) {
 int CNaviMgr::Search(int x, int y) {
     if (IsAtTarget(guidedTarget_, x, y)) return 11;
     routeStepIndex_ = -1;
-    const int inMap = TryInMapRouteFor(guidedTarget_, x, y);
+    const int inMap = TryInMapRoute(guidedTarget_, x, y);
     if (inMap == 9) {
         arrowFlag_ = 1;
         finalApproach_ = 1;

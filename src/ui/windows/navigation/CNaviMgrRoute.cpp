@@ -74,7 +74,7 @@ bool CNaviMgr::IsAtTarget(const NaviTarget& target, int x, int y) {
     return std::abs(static_cast<long long>(px) - tx) <= 1 && std::abs(static_cast<long long>(py) - ty) <= 1;
 }
 
-int CNaviMgr::TryInMapRouteFor(const NaviTarget& target, int x, int y) {
+int CNaviMgr::TryInMapRoute(const NaviTarget& target, int x, int y) {
     CNavi_Map* current = LookUpCurrentMap();
     if (!current) return -93;
     CNavi_Map* goalMap = nullptr;
@@ -110,7 +110,7 @@ int CNaviMgr::TryInMapRouteFor(const NaviTarget& target, int x, int y) {
 }
 
 int CNaviMgr::SearchAcrossMaps(const NaviTarget& target, int x, int y) {
-    if (!PrepareGoalFor(target, x, y)) return -97;
+    if (!PrepareGoal(target, x, y)) return -97;
     if (!PrepareStart()) return -98;
     const bool wholeMapGoal = target.kind == 1 || target.kind == 3;
     routeCost_ = SearchLinkRoute(routeLinks_, wholeMapGoal, routeFlorin_ != 0, routeScroll_ != 0,
@@ -128,7 +128,7 @@ void CNaviMgr::CollectLinksInto(const CNavi_Map* map, std::vector<CNavi_Link*>& 
         if (link->GetDestMap() == map) links.push_back(link);
 }
 
-bool CNaviMgr::PrepareGoalFor(const NaviTarget& target, int x, int y) {
+bool CNaviMgr::PrepareGoal(const NaviTarget& target, int x, int y) {
     if (!target.entry) return false;
     goalLinks_.clear();
     CNavi_Map* goalMap = nullptr;

@@ -34,7 +34,7 @@ void UIMiniMapWnd::OnDraw() {
     const std::string map = CurrentMapName();
     int cellX = 0, cellY = 0;
     if (NaviHost* host = CNaviMgr::GetInstance().GetHost()) host->PlayerCell(cellX, cellY);
-    const std::string display = GetGameState().GetMapInfoByName(map + ".rsw");
+    const std::string display = map.empty() ? std::string() : GetGameState().GetMapInfoByName(map + ".rsw");
     char title[256];
     std::snprintf(title, sizeof title, "%s ( %s ) %d %d", display.c_str(), map.c_str(), cellX, cellY);
     ClearDC(kColourKey);

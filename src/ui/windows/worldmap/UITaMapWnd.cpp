@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kTaMapHidden = -100;
+constexpr int kTaMapCheckGap = 4;
 constexpr uint32_t kTaMapRouteLineColour = 0xAAFFFFFF;
 constexpr const char* kTaMapRouteLineBitmap = TAL_UI_FOLDER "worldview_interface\\wv_Airf3.bmp";
 
@@ -88,7 +89,9 @@ void UITaMapWnd::OnCreate(int w, int h) {
     MonsterCheck->windowId = kMonsterCheckId;
     MonsterCheck->SetCheckQuiet(ShowMonsters ? 1 : 0);
     MonsterCheck->SetToolTip("Tab");
-    MonsterCheck->Move(width - 100, 3);
+    // The box takes its label's width: it ends before the close button, so a
+    // click on the close button closes.
+    MonsterCheck->Move(std::min(width - 100, close->x - kTaMapCheckGap - MonsterCheck->width), 3);
     AddChild(MonsterCheck);
 
     const std::string navi = TAL_UI_FOLDER "navigation_interface\\";

@@ -7,6 +7,7 @@
 #include "KindLifeStage.h"
 #include "actor/CGameActor.h"
 #include "effect/object/kinds/EnergyOrbEffect.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(3);
+        tal::SeedPrimRand(3);
         host.view = &view;
         view.latitude = -30.0f;
     }

@@ -9,6 +9,7 @@
 #include "effect/object/CMultiTexParticle.h"
 #include "effect/object/EffectToolHooks.h"
 #include "effect/object/kinds/GroundDecalEffects.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(3);
+        tal::SeedPrimRand(3);
         host.view = &view;
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include "3dlib/CTexture.h"
 #include "3dlib/TrigTables.h"
 #include "effect/object/kinds/HealEffect.h"
+#include "effect/prim/PrimRandom.h"
 #include "world/CView.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
         view.latitude = -45.0f;
         view.longitude = 100.0f;
         host.view = &view;
@@ -70,8 +71,9 @@ TEST_F(HealColumnTest, EachIdBuildsItsColumnsConesSparklesAndSound) {
         EXPECT_EQ(segment->red, c.red);
         EXPECT_EQ(segment->green, c.green);
         EXPECT_EQ(segment->blue, c.blue);
-        if (c.id == 1143 || c.id == 1144)
+        if (c.id == 1143 || c.id == 1144) {
             for (const CParticle* spark : heal->sparkParticles) EXPECT_EQ(spark->blue, c.blue);
+        }
         if (c.wave.empty()) {
             EXPECT_TRUE(host.played.empty());
         } else {

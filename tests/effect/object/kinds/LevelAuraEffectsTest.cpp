@@ -8,6 +8,7 @@
 #include "KindLifeStage.h"
 #include "actor/CGameActor.h"
 #include "effect/object/kinds/LevelAuraEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
         renderer.SetSize(640, 480);
         g_renderer = &renderer;
         host.view = &view;

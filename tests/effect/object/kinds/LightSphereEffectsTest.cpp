@@ -5,6 +5,7 @@
 #include "3dlib/TrigTables.h"
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/object/kinds/LightSphereEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <cmath>
 #include <set>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
     }
     CLightSphereEffect* LaunchSphere(int32_t id) { return dynamic_cast<CLightSphereEffect*>(Launch(id)); }
 };

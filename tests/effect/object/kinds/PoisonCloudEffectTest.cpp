@@ -5,6 +5,7 @@
 #include "KindLifeStage.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/PoisonCloudEffect.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <cmath>
 #include <list>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
         cloud = dynamic_cast<CNewCloudKillEffect*>(Launch(1196));
         ASSERT_NE(cloud, nullptr);
     }

@@ -10,6 +10,7 @@
 #include "effect/object/CEffectMemoryMgr.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/RibbonRingEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace ribbon_test {
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
     }
 };
 
@@ -90,7 +91,9 @@ TEST_F(RibbonKinds, TheFirstTickStepsEverySegmentOfARingOnceMoreThanTheOneBefore
         // The inner point lies on the ring's radius at its height.
         EXPECT_NEAR(std::hypot(p->vertices[3].x, p->vertices[3].z), p->size, 1e-4f);
         EXPECT_EQ(p->vertices[3].y, -p->fParam0);
-        if (p->index > 0) EXPECT_FLOAT_EQ(p->vertices[1].tu, static_cast<float>(p->index) / 21.0f);
+        if (p->index > 0) {
+            EXPECT_FLOAT_EQ(p->vertices[1].tu, static_cast<float>(p->index) / 21.0f);
+        }
     }
     // Segment 0 only starts its ribbon.
     EXPECT_EQ(line->particles[0]->vertices[1].tu, -7.0f);
@@ -156,7 +159,9 @@ TEST_F(RibbonKinds, AFunnelLevelsSpinRunsOnIntoNegativeDegreesAndTurnsItsQuad) {
         if (!IsLive(storm)) break;
         const float turn = before - level->angle;
         // Within -359..0 the remainder leaves the angle as it is.
-        if (before - 5.0f > -360.0f) EXPECT_TRUE(turn >= 3.0f && turn <= 5.0f) << tick;
+        if (before - 5.0f > -360.0f) {
+            EXPECT_TRUE(turn >= 3.0f && turn <= 5.0f) << tick;
+        }
         EXPECT_LE(level->angle, 0.0f);
         EXPECT_GT(level->angle, -360.0f);
         Matrix expected;

@@ -11,6 +11,7 @@
 #include "effect/object/CAllocator.h"
 #include "effect/object/CParticle.h"
 #include "effect/object/kinds/UnselectedZoneEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 namespace zone_test {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(11);
+        tal::SeedPrimRand(11);
         host.played.clear();
     }
 
@@ -384,7 +385,9 @@ TEST_F(ZoneKinds, FlameCrownsRiseThenFadeByTheirSkillsRate) {
         Tick();
         EXPECT_EQ(p->alpha, c.peak - c.fade);
         for (int i = 0; i < 60 && IsLive(crown); ++i) Tick();
-        if (IsLive(crown)) EXPECT_EQ(p->iParam1, c.tiltFloor);
+        if (IsLive(crown)) {
+            EXPECT_EQ(p->iParam1, c.tiltFloor);
+        }
         Effects().ClearAll();
     }
 }
@@ -394,7 +397,7 @@ class ZoneFrame : public tal::test::EffectKindFrameTest {};
 
 TEST_F(ZoneFrame, AZoneCastingRingsAndAFlameCrownSideBySide) {
     auto ring = [](uint32_t rgb) {
-        return [rgb](float u, float v) {
+        return [rgb](float, float v) {
             const float k = 1.0f - std::fabs(v);
             return static_cast<uint32_t>(255.0f * k) << 24 | rgb;
         };

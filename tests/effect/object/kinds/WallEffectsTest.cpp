@@ -6,6 +6,7 @@
 #include "3dlib/renderer/CRenderer.h"
 #include "effect/object/CAllocator.h"
 #include "effect/object/kinds/WallEffects.h"
+#include "effect/prim/PrimRandom.h"
 
 #include <cmath>
 #include <set>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         KindLifeStage::SetUp();
         InitTrigTables();
-        tal::SeedEffectRand(7);
+        tal::SeedPrimRand(7);
     }
     void TearDown() override {
         for (int32_t id : registered) Effects().registry.erase(id);

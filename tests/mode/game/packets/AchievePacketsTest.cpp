@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -77,6 +79,21 @@ protected:
         return p.Done();
     }
 
+    // The table with nameless records of these ids: only their states are kept.
+    void DefineAchievements(std::initializer_list<int32_t> ids) {
+        std::string list;
+        for (int32_t id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+        dir.Write("system/Achievement_list.lub",
+                  "function main() local ok, why = true, 'good' for _, id in ipairs({" + list +
+                      "}) do ok, why = InsertAchieveInfo(id, '', 'b', 'c', 10) if not ok then return ok, why end end "
+                      "return ok, why end\n");
+        CAchievementMgr::DestroyInstance();
+        ASSERT_TRUE(CAchievementMgr::CreateInstance());
+    }
+    struct DropAchievements {
+        ~DropAchievements() { CAchievementMgr::DestroyInstance(); }
+    };
+
     UIAchBalloonText* Balloon() { return dynamic_cast<UIAchBalloonText*>(FindLiveWindow(mode.achievementBalloonSerial)); }
     UIWindowMgr& Windows() { return UIWindowMgr::GetInstance(); }
 
@@ -84,6 +101,8 @@ protected:
 };
 
 TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheRecord) {
+    const DropAchievements drop;
+    DefineAchievements({2000101});
     Windows().MakeWindow(307);
     Windows().MakeWindow(270);
     ASSERT_EQ(Update(2000101, 1, 7).size(), 66u);
@@ -92,7 +111,7 @@ TEST_F(AchievePacketsTest, AFirstCompletionShowsTheBalloonAndEffectAndStoresTheR
     UIAchBalloonText* balloon = Balloon();
     ASSERT_NE(balloon, nullptr);
     ASSERT_FALSE(balloon->lines.empty());
-    // The message has a built-in format; the name of an achievement without a record is empty.
+    // The message has a built-in format; the name of a record without one is empty.
     EXPECT_EQ(balloon->lines[0], tal::FormatMessageText(MsgStr(2681), {std::string()}));
     EXPECT_EQ(balloon->y, 50);
     ASSERT_EQ(effects.managerCalls.size(), 1u);
@@ -173,6 +192,8 @@ TEST_F(AchievePacketsTest, TheListStoresEveryWholeRecordQuietlyWithItsTotals) {
         bytes[3] = static_cast<uint8_t>(bytes.size() >> 8);
         return bytes;
     };
+    const DropAchievements drop;
+    DefineAchievements({2000101, 2000102, 2000103, 2000104, 2000105});
     const Bytes full = list(2, {{2000101, 1, 1700000000}, {2000102, 0, 0}});
     ASSERT_EQ(full.size(), 22u + 2 * 50);
     ASSERT_TRUE(Handle(full));
@@ -197,6 +218,11 @@ TEST_F(AchievePacketsTest, TheListStoresEveryWholeRecordQuietlyWithItsTotals) {
     EXPECT_EQ(GetGameState().GetAchievementState(2000104).known, 0);
     ASSERT_TRUE(Handle(list(0, {{2000105, 1, 5}})));
     EXPECT_EQ(GetGameState().GetAchievementState(2000105).known, 0) << "a count of 0 lists nothing";
+    // An id the table does not have is not kept.
+    ASSERT_TRUE(Handle(list(2, {{2000199, 1, 5}, {2000105, 1, 5}})));
+    EXPECT_EQ(GetGameState().GetAchievementState(2000199).known, 0);
+    EXPECT_EQ(GetGameState().GetAchievementState(2000105).known, 1);
+    EXPECT_EQ(GetGameState().m_achievements.achievements.count(2000199), 0u);
 }
 
 TEST_F(AchievePacketsTest, OnlyTheFirstCompletionIsCelebrated) {
@@ -212,6 +238,8 @@ TEST_F(AchievePacketsTest, OnlyTheFirstCompletionIsCelebrated) {
         {"completed again", Update(2000102, 1), 1, false},
         {"stored open, now completed", Update(2000102, 0), 1, true},
     };
+    const DropAchievements drop;
+    DefineAchievements({2000102});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GetGameState().m_achievements = AchievementState{};
@@ -228,6 +256,8 @@ TEST_F(AchievePacketsTest, OnlyTheFirstCompletionIsCelebrated) {
 }
 
 TEST_F(AchievePacketsTest, ATrackedAchievementOpensTheTrackingWindow) {
+    const DropAchievements drop;
+    DefineAchievements({2000103});
     ASSERT_TRUE(Handle(Update(2000103, 0)));
     EXPECT_EQ(Windows().GetWindow(271), nullptr);
     GetGameState().ToggleTrackedAchievement(2000103);

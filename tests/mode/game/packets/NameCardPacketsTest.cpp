@@ -88,7 +88,9 @@ TEST_F(NameCardPacketsTest, NamesByCharacterIdReachTheDictionary) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(names.HasName(c.id), c.stored);
-        if (c.stored) EXPECT_EQ(names.GetName(c.id), c.name);
+        if (c.stored) {
+            EXPECT_EQ(names.GetName(c.id), c.name);
+        }
     }
     EXPECT_EQ(names.PendingCount(), 0u) << "a stored placeholder is not asked for again";
 }
@@ -108,8 +110,8 @@ TEST_F(NameCardPacketsTest, AnAwaitedMakersNameReachesTheChatWindows) {
     } host;
     tal::SetGameStateHost(&host);
     CGameState& state = GetGameState();
-    state.AddPendingMakerName(150201);
-    state.AddPendingMakerName(150202);
+    state.AddPendingNameId(150201);
+    state.AddPendingNameId(150202);
     ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150203, "Quillon")));
     EXPECT_TRUE(host.seen.empty()) << "nobody waits for that one";
     ASSERT_TRUE(Dispatch(NamePacket(0x0194, 150201, "Marrowby")));

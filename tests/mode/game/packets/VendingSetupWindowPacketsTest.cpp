@@ -125,7 +125,7 @@ TEST_F(VendingSetupPacketsTest, AnOpenedVendingShopPrintsItsSaleListAndCloses) {
         "Commission : 1 EA = 50,000,000 Florin",
         "     " "  :  10,000,000  Florin",
         "Commission : 1 EA = 0 Florin",
-        "                                          Current Florin : 1,234,567 Z",
+        "                                          Current Florin : 1,234,567",
         "============================ ============================",
     };
     EXPECT_EQ(g_lines, want);

@@ -126,7 +126,7 @@ TEST_F(PanelTest, TheWeightLineStaysInsideTheWindowBesideTheFlorin) {
         bool spaced;  // the room is wide enough for the spaced line
         bool clear;   // and something fits beside the florin
     } cases[] = {{0, 0, 0, true, true},
-                 {5000, 120, 2400, false, true},
+                 {250000, 1200, 2400, false, true},
                  {1234567, 2400, 2400, false, false},
                  {2000000000, 2000000000, 2000000000, false, false}};
     InGame([&] {
@@ -152,11 +152,14 @@ TEST_F(PanelTest, TheWeightLineStaysInsideTheWindowBesideTheFlorin) {
             const std::string spaced = B::WeightLine(false, false, c.weight, c.maximum);
             EXPECT_EQ(textWidth(spaced, 14) <= moneyLeft - 5 - B::kWeightMinLeft, c.spaced) << "the case's premise";
             EXPECT_EQ(basic->lastWeightLine == spaced, c.spaced) << basic->lastWeightLine;
-            if (basic->lastWeightLine != spaced)
+            if (basic->lastWeightLine != spaced) {
                 EXPECT_EQ(basic->lastWeightLine, B::WeightLine(true, false, c.weight, c.maximum));
+            }
             EXPECT_GE(basic->lastWeightX, B::kWeightMinLeft);
             const int right = basic->lastWeightX + textWidth(basic->lastWeightLine, basic->lastWeightSize);
-            if (c.clear) EXPECT_EQ(right, moneyLeft - 5) << "right-aligned before the florin";
+            if (c.clear) {
+                EXPECT_EQ(right, moneyLeft - 5) << "right-aligned before the florin";
+            }
         }
     });
 }
@@ -376,7 +379,9 @@ TEST_F(PanelTest, ARaiseButtonShowsExactlyWhenThePointsCoverItsCost) {
             status->SendMsg(nullptr, S::kMsgControl, S::kFirstRaiseId + 2);
             const bool asked = !sent.empty();
             EXPECT_EQ(asked, c.points >= c.cost);
-            if (asked) EXPECT_EQ(sent.front(), (tal::test::SentModeMsg{30, 15}));
+            if (asked) {
+                EXPECT_EQ(sent.front(), (tal::test::SentModeMsg{30, 15}));
+            }
         }
     });
 }

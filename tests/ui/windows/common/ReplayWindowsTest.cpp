@@ -8,6 +8,7 @@
 #include "network/CReplayFileList.h"
 #include "network/ReplayFormat.h"
 #include "platform/Fs.h"
+#include "script/CMapInfoMgr.h"
 #include "support/ReplayRecording.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -316,6 +317,20 @@ TEST_F(ReplayWindowsTest, TheReplayListShowsTheChosenHeaderAndStartsOnlyAFitting
     GetClientInfo().serverType = 0;
     EXPECT_EQ(UISelectReplayDataWnd::ServerKindName(5), "PK");
     EXPECT_EQ(UISelectReplayDataWnd::ServerKindName(6), "");
+}
+
+// The list names the recorded map as the map table does; a map the table
+// does not hold goes by its file name.
+TEST_F(ReplayWindowsTest, TheReplayListNamesTheMapAsTheMapTableDoes) {
+    const bool made = CMapInfoMgr::CreateInstance();
+    ASSERT_NE(CMapInfoMgr::GetInstance(), nullptr);
+    CMapInfoMgr::GetInstance()->SetDisplayName("mossgate.rsw", "Mossgate Green", false);
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {{"mossgate.rsw", "Mossgate Green"}, {"thornwick.rsw", "thornwick.rsw"}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(UISelectReplayDataWnd::MapNameShown(c.file), c.shown) << c.file;
+    if (made) CMapInfoMgr::DestroyInstance();
 }
 
 }  // namespace replay_windows_test

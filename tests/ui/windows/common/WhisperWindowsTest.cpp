@@ -154,10 +154,10 @@ TEST_F(WhisperWindowsTest, WindowsCascadeAndAreBounded) {
     for (size_t i = Mgr().WhisperWindowCount(); i < UIWindowMgr::kMaxWhisperWindows; ++i)
         Open("sender" + std::to_string(i));
     // Past the bound a new sender's line goes to the chat.
-    EXPECT_EQ(Mgr().ShowWhisperLine("Latecomer", "Latecomer : hello", 0x222222, 0), 0);
+    EXPECT_EQ(Mgr().OnWhisperReceived("Latecomer", "Latecomer : hello", 0x222222, 0), 0);
     EXPECT_EQ(Mgr().GetWhisperWindow("Latecomer"), nullptr);
     // A partner with a window still gets the line.
-    EXPECT_EQ(Mgr().ShowWhisperLine("Mirelda", "Mirelda : still here", 0x222222, 0), 1);
+    EXPECT_EQ(Mgr().OnWhisperReceived("Mirelda", "Mirelda : still here", 0x222222, 0), 1);
     ASSERT_FALSE(first->history->rows.empty());
     EXPECT_EQ(first->history->rows.back(), "Mirelda : still here");
     EXPECT_EQ(first->history->rowColours.back(), UIWhisperWnd::kPartnerColour);

@@ -438,7 +438,7 @@ TEST_F(NpcShopWindowsTest, PriceTextsAndCurrencies) {
         GetGameState().m_identity.partnerPortalFlag = c.portal;
         EXPECT_STREQ(tal::npcshop::PriceLetter(true), c.letter) << c.service;
         EXPECT_EQ(tal::npcshop::CurrencyWord(true), c.word) << c.service;
-        EXPECT_STREQ(tal::npcshop::PriceLetter(false), "Z");
+        EXPECT_STREQ(tal::npcshop::PriceLetter(false), "Florin") << "the unit the whole client writes";
     }
     GetClientInfo().serviceType = 6;
     auto* list = Open<UIItemShopWnd>(22);

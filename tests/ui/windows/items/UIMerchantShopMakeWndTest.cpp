@@ -494,7 +494,7 @@ TEST_F(ShopMakeTest, SummariesListTheRowsAsTheyStand) {
     EXPECT_NE(sold[1].find("Reedcutter"), std::string::npos);
     EXPECT_NE(sold[1].find("[2]  :  1,000,000,000  Florin"), std::string::npos) << sold[1];
     EXPECT_EQ(sold[2], "Commission : 1 EA = 50,000,000 Florin");
-    EXPECT_EQ(sold[3], "                                          Current Florin : 5,000 Z");
+    EXPECT_EQ(sold[3], "                                          Current Florin : 5,000");
     mgr().DeleteWindow(41);
     mgr().DeleteRemovedWindows();
     state.ClearShopMakeList();
@@ -512,7 +512,7 @@ TEST_F(ShopMakeTest, SummariesListTheRowsAsTheyStand) {
                           "======================  BUY LIST  ======================",
                           "Mirefern Tonic  :  10,000,000 Florin x 9,999",
                           "Commission : 1 EA = 0 Florin",
-                          "                                          Current Florin : 5,000 Z",
+                          "                                          Current Florin : 5,000",
                           "============================ ============================",
                       }));
 }

@@ -217,7 +217,7 @@ TEST_F(UIStylingShopWndTest, TheMoneyLineShowsTheFlorinWithSeparators) {
     GetGameState().m_identity.money = 1234567;
     UIStylingShopWnd* shop = Open();
     ASSERT_NE(shop->moneyLine, nullptr);
-    EXPECT_EQ(shop->moneyLine->shownText, "M2773 1,234,567 z");
+    EXPECT_EQ(shop->moneyLine->shownText, "M2773 1,234,567 Florin");
 }
 
 // The buy button behind its question, and the close button, as the server reads them.

@@ -198,7 +198,7 @@ TEST_F(RouteWorld, AWholeMapGoalCountsNoWalkAfterTheLastLink) {
 }
 
 TEST_F(RouteWorld, GoalAndStartLinksCarryTheirWalkingDistances) {
-    ASSERT_TRUE(mgr.PrepareGoalFor(CellTarget(dunmoor, 5, 5), 5, 5));
+    ASSERT_TRUE(mgr.PrepareGoal(CellTarget(dunmoor, 5, 5), 5, 5));
     std::vector<int> goal;
     for (const NaviEdge& e : mgr.GetGoalLinks()) goal.push_back(e.distance);
     // Paid transfer (lands on the cell), airship, the warp from "cinderfell",
@@ -389,7 +389,7 @@ TEST_F(RouteTest, AGoalReachedOnlyAtHugeCostsGivesAnEmptyRouteAt50000) {
     host.current = "pinefold";
     host.px = 5;
     host.py = 5;
-    ASSERT_TRUE(mgr.PrepareGoalFor(MapTarget(goal), 0, 0));
+    ASSERT_TRUE(mgr.PrepareGoal(MapTarget(goal), 0, 0));
     ASSERT_TRUE(mgr.PrepareStart());
     std::vector<CNavi_Link*> route{first};
     EXPECT_EQ(mgr.SearchLinkRoute(route, true, false, false, false, 0), 50000);
@@ -428,17 +428,17 @@ TEST_F(RouteTest, InMapAttemptCodes) {
     host.py = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(mgr.TryInMapRouteFor(c.target, c.x, c.y), c.code);
+        EXPECT_EQ(mgr.TryInMapRoute(c.target, c.x, c.y), c.code);
     }
     EXPECT_EQ(mgr.GetGoalMap(), here);
     EXPECT_EQ(mgr.GetGoalPos(), std::make_pair(9, 2)) << "the NPC's cell is the goal";
 
     host.hasPlayer = false;
-    EXPECT_EQ(mgr.TryInMapRouteFor(CellTarget(here, 9, 9), 9, 9), -95);
+    EXPECT_EQ(mgr.TryInMapRoute(CellTarget(here, 9, 9), 9, 9), -95);
     host.current = "unmapped";
-    EXPECT_EQ(mgr.TryInMapRouteFor(CellTarget(here, 9, 9), 9, 9), -93);
+    EXPECT_EQ(mgr.TryInMapRoute(CellTarget(here, 9, 9), 9, 9), -93);
     mgr.SetHost(nullptr);
-    EXPECT_EQ(mgr.TryInMapRouteFor(CellTarget(here, 9, 9), 9, 9), -93);
+    EXPECT_EQ(mgr.TryInMapRoute(CellTarget(here, 9, 9), 9, 9), -93);
 }
 
 TEST_F(RouteTest, AtTheTargetWithinOneCellOnItsMap) {

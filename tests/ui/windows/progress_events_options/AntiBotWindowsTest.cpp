@@ -360,7 +360,7 @@ TEST_F(AntiBotWindowsTest, TheReporterListsPlayersOnceScrollsAndReportsEachOnce)
         EXPECT_EQ(reporter->rows.size(), 1u);
         EXPECT_FALSE(reporter->scrolling);
 
-        for (uint32_t i = 1; i < 12; ++i) reporter->AddCandidate(3100 + i);
+        for (uint32_t i = 1; i < 12; ++i) reporter->AddUser(3100 + i);
         EXPECT_TRUE(reporter->scrolling);
         EXPECT_EQ(reporter->scrollBar->maximum, 2);
         reporter->SendMsg(reporter->scrollBar, UIScrollBar::kMsgPageDown);

@@ -6,6 +6,7 @@
 #include "ui/controls/UIResizer.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/framework/CSkinMgr.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/barter/BarterWindowParts.h"
 
@@ -170,7 +171,7 @@ void ExpandedBarterList::OnDraw() {
             }
         }
         const int64_t price = isCart ? static_cast<int64_t>(e->price) * e->count : e->price;
-        const std::string priceText = std::to_string(price) + " z";
+        const std::string priceText = std::to_string(price) + " " + UIFrameWnd::kMoneyUnit;
         DrawTextRight(width - 20, y0 + 39, priceText.c_str(), 0, 0, 12, 0, false);
     }
     for (; r < rowCount; ++r) {

@@ -33,9 +33,8 @@ public:
     void OnRBtnDown(int px, int py) override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
+    // The opening packet's SetBoxItem.
     void SetBox(uint32_t itemId);
-    // The opening packet's name for it.
-    void SetBoxItem(uint32_t itemId) { SetBox(itemId); }
     void AddIngredient(int32_t itemId, int32_t amount);
     bool PutItem(int32_t inventoryIndex, int32_t amount);
     // A copy of the entry whose slot holds the point; an empty record for none.

@@ -11,6 +11,7 @@
 #include "network/CReplayMgr.h"
 #include "script/MsgStr.h"
 #include "ui/framework/UIDragRecord.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindow.h"
 #include "ui/framework/UIWindowMgr.h"
 
@@ -36,7 +37,7 @@ std::string Thousands(int64_t value) {
 }
 
 const char* PriceLetter(bool cash) {
-    if (!cash) return "Z";
+    if (!cash) return UIFrameWnd::kMoneyUnit;
     const int service = GetClientInfo().serviceType;
     if (service == kNpcShopServiceKoin) return "K";
     if (service != 0) return "P";

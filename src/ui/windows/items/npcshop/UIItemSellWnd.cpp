@@ -220,7 +220,7 @@ void UIItemSellWnd::DrawRow(const ItemInfo& item, int row) {
     const int top = CellY(row);
     DrawItemIconWithCount(44, top + 4, item, false, false);
     DrawItemName(76, top + 12, 100, item, 12);
-    const std::string price = PriceText(item, "Florin");
+    const std::string price = PriceText(item, UIFrameWnd::kMoneyUnit);
     DrawTextRight(width - 18, top + 12, price.c_str(), 0, 0, 12, 0, false);
 }
 

@@ -57,6 +57,6 @@ void UIParaItemShopWnd::DrawRow(const ItemInfo& item, int row) {
     else
         DrawItemIconScaled(0, 44, top + 4, item, item.identified != 0, false);
     DrawItemName(76, top + 12, 100, item, 12);
-    const std::string price = PriceText(item, "Z");
+    const std::string price = PriceText(item, UIFrameWnd::kMoneyUnit);
     DrawTextRight(width - 18, top + 12, price.c_str(), 0, 0, 12, 0, false);
 }

@@ -139,7 +139,7 @@ void UIParaResultWnd::OnDraw() {
         if (at == selected) FillBox(72, top + 2, 191, 28, GetColorChipGdi(6, 2));
         DrawItemIconWithCount(44, top + 4, item, false, false);
         DrawItemName(76, top + 12, 100, item, 12);
-        const std::string price = PriceText(item, "Z");
+        const std::string price = PriceText(item, UIFrameWnd::kMoneyUnit);
         DrawTextRight(width - 18, top + 12, price.c_str(), 0, 0, 12, 0, false);
         ++row;
     }

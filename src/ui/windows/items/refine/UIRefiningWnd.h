@@ -59,11 +59,8 @@ public:
     void OnRBtnUp(int x, int y) override;
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
+    // The materials packet's SetMaterials.
     void SetMaterialList(int itemIndex, const std::vector<RefineMaterial>& list, int extraCount);
-    // The materials packet's name for it.
-    void SetMaterials(int itemIndex, const std::vector<RefineMaterial>& list, int extraCount) {
-        SetMaterialList(itemIndex, list, extraCount);
-    }
     void SetState(int newState, int pendingResult);
     void Reset();
     void ApplyResult();

@@ -7,6 +7,7 @@
 #include "script/MsgStr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIBitmapCache.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/styling/StylingPaths.h"
@@ -78,7 +79,7 @@ void UIStylingShopWnd::OnCreate(int, int) {
     char amount[32];
     FormatThousands(GetGameState().m_identity.money, amount);
     // The tab before the unit shows as a blank: the fonts have no tab glyph.
-    moneyLine->SetText(MsgStr(kMoneyMsg) + " " + amount + " z", 0);
+    moneyLine->SetText(MsgStr(kMoneyMsg) + " " + amount + " " + UIFrameWnd::kMoneyUnit, 0);
     AddChild(moneyLine);
 }
 

@@ -93,7 +93,11 @@ void UIMerchantItemShopWnd::OnDraw() {
     const std::string title = CaptionText();
     TextOut(17, 3, title.c_str(), 0, 0, 12, 0xFFFFFF, false, 0);
     TextOut(16, 2, title.c_str(), 0, 0, 12, 0x000000, false, 0);
-    const int priceColumn = GetTextWidth("  100,000,000Z", 0, 0, 12, false, false);
+    const std::string widestPrice = std::string("  100,000,000") + kMoneyUnit;
+    const int priceColumn = GetTextWidth(widestPrice.c_str(), 0, 0, 12, false, false);
+    // The unit at the right edge, the price right-aligned before it.
+    const int unitWidth = GetTextWidth(kMoneyUnit, 0, 0, 12, false, false);
+    const int unitX = width - 20 - unitWidth;
     const int start = firstRow;
     int row = 0;
     for (int position = start; position < static_cast<int>(items.size()) && row < rowCount; ++position) {
@@ -108,11 +112,11 @@ void UIMerchantItemShopWnd::OnDraw() {
         } else {
             DrawItemIconWithCount(kGridLeft + 4, top + 4, item, false, false);
         }
-        TextOut(width - 28, top + 10, "Z", 0, 0, 12, 0x000000, false, 0);
+        TextOut(unitX, top + 10, kMoneyUnit, 0, 0, 12, 0x000000, false, 0);
         const std::string price = item.secondPrice != item.price
                                       ? tal::FormatMessageText(" %d -> %s ", {item.price, tv::Thousands(item.secondPrice)})
                                       : tal::FormatMessageText(" %s ", {tv::Thousands(item.secondPrice)});
-        const int priceX = width - 28 - GetTextWidth(price.c_str(), 0, 0, 12, false, false);
+        const int priceX = unitX - GetTextWidth(price.c_str(), 0, 0, 12, false, false);
         DrawMoney(item.secondPrice, price.c_str(), priceX, top + 10);
         const std::string name = EllipsizeText(item.GetDisplayName().c_str(), std::max(8, priceX - 80), 0, 12, 0);
         TextOut(kGridLeft + 38, top + 10, name.c_str(), 0, 0, 12, 0x000000, false, 0);

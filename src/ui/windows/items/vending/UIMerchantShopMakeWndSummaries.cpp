@@ -4,6 +4,7 @@
 #include "gamestate/CGameState.h"
 #include "script/MsgStr.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/framework/UIFrameWnd.h"
 #include "ui/framework/UIWindowMgr.h"
 #include "ui/windows/items/vending/UIMerchantShopMakeWnd.h"
 #include "ui/windows/items/vending/VendingPrices.h"
@@ -27,13 +28,14 @@ int64_t RowValue(UIEditCtrl* edit) {
 }
 
 void CommissionLine(int64_t price) {
-    SummaryLine("Commission : 1 EA = " + tal::vending::WithSeparators(tal::vending::VendingTax(price)) + " Florin",
+    SummaryLine("Commission : 1 EA = " + tal::vending::WithSeparators(tal::vending::VendingTax(price)) + " " +
+                    UIFrameWnd::kMoneyUnit,
                 kItemColour);
 }
 
 void FooterLines() {
     SummaryLine("                                          Current Florin : " +
-                    tal::vending::WithSeparators(GetGameState().m_identity.money) + " Z",
+                    tal::vending::WithSeparators(GetGameState().m_identity.money),
                 kFlorinColour);
     SummaryLine("============================ ============================", kHeadColour);
 }

@@ -30,8 +30,8 @@ public:
 
     // The question is put (again after a wrong answer): tries left and the
     // time limit in milliseconds; the first limit is the bar's whole length.
+    // The question packet's SetInfo.
     void StartTimer(int tries, int32_t limitMs);
-    void SetInfo(int tries, int32_t limitMs) { StartTimer(tries, limitMs); }
     // Milliseconds left at now, never below 0.
     int32_t TimeLeft(uint32_t now) const;
     // Sends the edit's answer unless it is empty or the one sent last.

@@ -51,10 +51,9 @@ public:
     int SendMsg(UIWindow* sender, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) override;
 
     // A player character of the current world by its account id, listed
-    // once; anything else is skipped.
+    // once; anything else is skipped. The report list packet's AddCandidate.
     void AddUser(uint32_t accountId);
     void AddActor(CGameActor* actor);
-    void AddCandidate(uint32_t accountId) { AddUser(accountId); }
     void UpdateScroll();
     // The question, then one 0x0A56 for every distinct listed id.
     void Report();

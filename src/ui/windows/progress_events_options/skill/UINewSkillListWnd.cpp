@@ -6,6 +6,7 @@
 #include "network/CReplayMgr.h"
 #include "script/MainLuaMgr.h"
 #include "script/MsgStr.h"
+#include "ui/controls/ControlBitmaps.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIResizer.h"
@@ -455,7 +456,17 @@ void UINewSkillListWnd::OnMouseHover(int px, int py) {
         return;
     }
     SetHovered(index);
-    ShowToolTip(SkillAtIndex(index));
+    const CSkillInfo* skill = SkillAtIndex(index);
+    ShowToolTip(skill);
+    // Without the description window, a name cut under its icon shows whole.
+    if (TreeView() && Valid(skill) && GetGameState().m_options.m_bShowSkillDescript == 0) {
+        const std::string whole = WholeName(*skill);
+        if (TreeName(*skill) != whole) {
+            int sx = px + 12, sy = py - 20;
+            ToScreen(sx, sy);
+            ShowModeBalloon(whole, sx, sy);
+        }
+    }
 }
 
 void UINewSkillListWnd::OnRBtnUp(int px, int py) {

@@ -107,6 +107,9 @@ private:
     void RaiseInList(int row);
     void StepUseLevel(int control);
     void ShowToolTip(const CSkillInfo* skill);
+    // The tree's name under the icon: cut to its column with "...".
+    std::string TreeName(const CSkillInfo& skill);
+    static std::string WholeName(const CSkillInfo& skill);
     void DrawFrame();
     void DrawListRows();
     void DrawTreeGrid();

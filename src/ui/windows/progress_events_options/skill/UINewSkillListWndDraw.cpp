@@ -255,10 +255,16 @@ void UINewSkillListWnd::DrawTreeGrid() {
             std::snprintf(text, sizeof text, "%d", shownLevel);
             DrawTextOutlinedCentered(ox + 4, oy + 70, text, 24, 0, levelInk, kWhite, 0, 11, false);
         }
-        const std::string name = EllipsizeText(ShownName(skill).c_str(), kNameWidth, 0, 11, 0);
+        const std::string name = TreeName(skill);
         DrawTextCentered(ox + 4 - 12, oy + 30, name.c_str(), 48, 0, 11, grey, false);
         if (itemMark && live && live->m_level > live->m_learnedLevel) DrawBitmap(ox + 8, oy + 58, itemMark, true);
     }
+}
+
+std::string UINewSkillListWnd::WholeName(const CSkillInfo& skill) { return ShownName(skill); }
+
+std::string UINewSkillListWnd::TreeName(const CSkillInfo& skill) {
+    return EllipsizeText(ShownName(skill).c_str(), kNameWidth, 0, 11, 0);
 }
 
 void UINewSkillListWnd::DrawFigure() {

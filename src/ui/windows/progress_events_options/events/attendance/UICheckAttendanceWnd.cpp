@@ -98,6 +98,8 @@ int UICheckAttendanceWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             banner->SetShow(withBanner ? 1 : 0);
             Resize(kWidth, withBanner ? kHeight + kBannerShift : kHeight);
             if (okButton) okButton->Move(kOkX, kOkY + (withBanner ? kBannerShift : 0));
+            // Taller with its banner, it may reach past a small screen's bottom.
+            if (!parent) UIWindowMgr::GetInstance().KeepOnScreen(*this);
         }
         // The server's number is outside input: never more days than the calendar has.
         const int64_t v = a;
