@@ -164,6 +164,21 @@ TEST(PracticeEconomyHostile, ATradeOnGoodsMovedAwayIsCancelledForBoth) {
     EXPECT_EQ(Held(kept->bag, kTonic)->count, 12) << "no tonics gained";
 }
 
+// Stops the server (with whoever is on the map) and starts it again on its store.
+bool RestartOnTheSameStore(PracticeFixture& f) {
+    f.server.Stop();
+    std::string error;
+    tal::practice::ServerOptions options;
+    options.storePath = f.storePath;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    if (!f.server.Start(options, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    f.server.SetEntryStatus(0, 0);
+    return true;
+}
+
 // A second login finds the bag, purse and attendance as the first left
 // them, and the bank as well after a restart: no florin is made by logging
 // in again.
@@ -192,13 +207,7 @@ TEST(PracticeEconomyHostile, ALoginFindsTheHoldingsAsTheLastLeftThem) {
     EXPECT_EQ(balance, tal::practice::PracticeBank::kOpeningBalance + 5000);
 
     // A restart on the same store keeps the bank with the purse.
-    f.server.Stop();
-    std::string error;
-    tal::practice::ServerOptions options;
-    options.storePath = f.storePath;
-    options.digestRounds = tal::test::kTestDigestRounds;
-    ASSERT_TRUE(f.server.Start(options, error)) << error;
-    f.server.SetEntryStatus(0, 0);
+    ASSERT_TRUE(RestartOnTheSameStore(f));
     Player back(f, "wayfarer", "Ressa Vale");
     ASSERT_TRUE(back.Enter());
     EXPECT_EQ(back.purse, 0);
@@ -237,14 +246,8 @@ TEST(PracticeEconomyHostile, ACheckInStandsThroughAStopWhileOnTheMap) {
         ASSERT_TRUE(player.bot.Take(p, kAttendanceResult));
         ASSERT_EQ(p[2], 0) << "checked in";
         ASSERT_NE(f.server.OnMapClient(player.bot.accept.accountId), nullptr) << "still on the map";
-        f.server.Stop();
+        ASSERT_TRUE(RestartOnTheSameStore(f));
     }
-    std::string error;
-    tal::practice::ServerOptions options;
-    options.storePath = f.storePath;
-    options.digestRounds = tal::test::kTestDigestRounds;
-    ASSERT_TRUE(f.server.Start(options, error)) << error;
-    f.server.SetEntryStatus(0, 0);
     Player back(f, "wayfarer", "Ressa Vale");
     ASSERT_TRUE(back.Enter());
     EXPECT_FALSE(CalendarOpensAtEntry(back.bot)) << "today was checked";

@@ -60,18 +60,24 @@ protected:
         UIHarnessTest::TearDown();
     }
 
+    // Odalric Venn's window over the ground, at (40, 60) in the size given; null when none opened.
+    static UIWhisperWnd* OpenOverTheGround(int w, int h, const char* code) {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* ground = new GroundStandIn;
+        ground->Create(640, 480);
+        windows.AddWindow(ground);
+        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, w, h, 0, {}};
+        windows.SendMsg(14, "Odalric Venn", 0, reinterpret_cast<intptr_t>(code));
+        return dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+    }
+
     tal::test::TempDir dir{true};
 };
 
 TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        auto* ground = new GroundStandIn;
-        ground->Create(640, 480);
-        windows.AddWindow(ground);
-        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, 344, 184, 0, {}};
-        windows.SendMsg(14, "Odalric Venn", 0, reinterpret_cast<intptr_t>("KT-418"));
-        auto* window = dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+        auto* window = OpenOverTheGround(344, 184, "KT-418");
         ASSERT_NE(window, nullptr);
         const char* lines[][2] = {
             {"Odalric Venn : Psst. Over here, by the old mill. Whisper back if you can hear me.", "0"},
@@ -94,12 +100,7 @@ TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
 TEST_F(WhisperWindowsDrawTest, TheEmptyLineShowsWithoutTheKeys) {
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        auto* ground = new GroundStandIn;
-        ground->Create(640, 480);
-        windows.AddWindow(ground);
-        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, 280, 120, 0, {}};
-        windows.SendMsg(14, "Odalric Venn", 0, 0);
-        auto* window = dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+        auto* window = OpenOverTheGround(280, 120, nullptr);
         ASSERT_NE(window, nullptr);
         windows.SetFocus(nullptr);
         Frames(2);
