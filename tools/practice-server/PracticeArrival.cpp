@@ -142,6 +142,11 @@ void PracticeServer::ArriveOnMap(Client& client) {
         Queue(client, tal::practice::placed::Sign(shop));
     }
     for (const ActorInfo& trader : tal::practice::BarterTraders()) Queue(client, BuildActorStand(trader));
+    {
+        const std::string here = client.mapName.empty() ? options_.mapName : client.mapName;
+        for (const tal::practice::PracticeGroundItems::Lying& lying : groundItems_.Items())
+            if (lying.mapName == here) Queue(client, tal::practice::PracticeGroundItems::Appearance(lying));
+    }
     Queue(client, tal::practice::BuildHomunSkillList());
     Queue(client, tal::practice::BuildMercenarySkillList());
     for (const ActorInfo& smith : tal::practice::RefineNpcs()) Queue(client, BuildActorStand(smith));

@@ -88,8 +88,12 @@ void AttendanceCheckIn(PracticeServer& server, PracticeServer::Client& client, c
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     bool given = false;
     const std::vector<uint8_t> answer = client.attendance.CheckIn(PracticeAttendance::DayOf(now), client.items, given);
-    if (given)
+    if (given) {
         for (const std::vector<uint8_t>& list : client.items.InventoryLists()) server.Queue(client, list);
+        // The day stands checked at once: a server stopped before the player
+        // leaves must not open the calendar for it again.
+        server.SaveHoldings(client);
+    }
     server.Queue(client, answer);
     return server.Queue(client, client.attendance.Mileage(now));
 }

@@ -96,7 +96,7 @@ void AddMapRequests(RequestTable& table) {
     table.Add(tal::net::kActionRequest, MapAction);
     table.Add(tal::net::kMoveRequest, MapMove);
     table.Add(tal::net::kStopAttackRequest, MapStopAttack);
-    table.Add({tal::net::kDirectionRequest, tal::net::kPickupRequest, kPrivateAirshipRequest}, MapUnanswered);
+    table.Add({tal::net::kDirectionRequest, kPrivateAirshipRequest}, MapUnanswered);
 }
 
 }  // namespace tal::practice

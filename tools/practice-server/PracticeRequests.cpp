@@ -1,5 +1,11 @@
 #include "PracticeRequests.h"
 
+#include "network/GamePackets.h"
+#include "network/SecondPassword.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace tal::practice {
 
 void RequestTable::Add(uint16_t id, RequestHandler handler) {
@@ -21,6 +27,14 @@ std::vector<uint16_t> RequestTable::Ids() const {
     ids.reserve(handlers_.size());
     for (const auto& [id, handler] : handlers_) ids.push_back(id);
     return ids;
+}
+
+bool IsOtherStageRequest(uint16_t id) {
+    using namespace tal::net;
+    static constexpr uint16_t kOtherStages[] = {kAccountLogin, kLoginKeepAlive, kCharServerLogin, kCharSelect, kCharMake,
+                                                kCharDelete,   kKeepCharacters, kRenameRequest,   kMapLogin};
+    return std::find(std::begin(kOtherStages), std::end(kOtherStages), id) != std::end(kOtherStages) ||
+           IsSecondPwdRequest(id);
 }
 
 const std::vector<RequestFamily>& RequestFamilies() {
@@ -79,6 +93,7 @@ const std::vector<RequestFamily>& RequestFamilies() {
         {"npc", AddNpcRequests},
         {"status", AddStatusRequests},
         {"chance", AddChanceRequests},
+        {"ground item", AddGroundItemRequests},
     };
     return families;
 }

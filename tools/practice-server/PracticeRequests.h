@@ -1,8 +1,8 @@
 #pragma once
 // The map stage's requests by packet id. Each family file registers the
 // requests it answers with one Add*Requests function; the map stage looks
-// the id up here, and a connection that sends an id nobody registered is
-// dropped as one of another stage.
+// the id up here. An id of the account or character stage drops the
+// connection; any other id nobody registered is logged once and ignored.
 #include "PracticeServer.h"
 
 #include <cstdint>
@@ -50,6 +50,9 @@ struct RequestFamily {
 const std::vector<RequestFamily>& RequestFamilies();
 // The table the map stage uses, built once from every family.
 const RequestTable& MapRequestTable();
+
+// The requests of the account and character stages: on the map they end the connection.
+bool IsOtherStageRequest(uint16_t id);
 
 // The little-endian word at b (the caller has checked the length).
 inline uint32_t Word(const uint8_t* b) {
@@ -111,5 +114,6 @@ void AddCharacterRequests(RequestTable& table);       // PracticeCharacters.cpp
 void AddNpcRequests(RequestTable& table);             // PracticeNpc.cpp
 void AddStatusRequests(RequestTable& table);          // PracticeStatus.cpp
 void AddChanceRequests(RequestTable& table);          // PracticeChance.cpp
+void AddGroundItemRequests(RequestTable& table);      // PracticeGroundItems.cpp
 
 }  // namespace tal::practice

@@ -850,8 +850,15 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
         return;
     }
     const RequestHandler handler = MapRequestTable().Find(id);
-    if (!handler) return Drop(client, "sent a packet of another stage", id);
-    handler(*this, client, {packet, p, n, id});
+    if (handler) return handler(*this, client, {packet, p, n, id});
+    if (IsOtherStageRequest(id)) return Drop(client, "sent a packet of another stage", id);
+    // A framed request this server has no answer for: the client goes on
+    // without one, and the log names it once a run.
+    if (unansweredLogged_.insert(id).second) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%04X", id);
+        Log("ignored a map request nobody answers (packet %s)", text);
+    }
 }
 
 void PracticeServer::SeedBank(uint32_t accountId) {
@@ -1004,8 +1011,11 @@ void PracticeServer::Stop() {
         std::vector<pf::PollItem> none;
         pf::PollSockets(none, 5);
     }
-    for (auto& client : clients_)
+    for (auto& client : clients_) {
+        // What the players on the map hold goes to the store as a leaving would write it.
+        if (client->onMap) SaveHoldings(*client);
         if (client->socket != pf::kNoSocket) pf::SystemSockets().Close(client->socket), client->socket = pf::kNoSocket;
+    }
     clients_.clear();
     pf::SystemSockets().Close(listener_);
     listener_ = pf::kNoSocket;

@@ -10,6 +10,7 @@
 #include "PracticeChatRooms.h"
 #include "PracticeCombat.h"
 #include "PracticeFriends.h"
+#include "PracticeGroundItems.h"
 #include "PracticeGuild.h"
 #include "PracticeMail.h"
 #include "PracticePlacedShop.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,7 @@ public:
     tal::practice::PracticeGuilds& Guilds() { return guilds_; }
     tal::practice::PracticeFriends& Friends() { return friends_; }
     tal::practice::PracticeBank& Bank() { return bank_; }
+    tal::practice::PracticeGroundItems& GroundItems() { return groundItems_; }
 
 private:
     // Failed logins of one account name or one source address: each failure
@@ -337,6 +340,9 @@ private:
     tal::practice::PracticeFriends friends_;  // the friendships of this run
     tal::practice::PracticeTradeBot tradeBot_;
     tal::practice::PracticeBank bank_;  // balances by account
+    tal::practice::PracticeGroundItems groundItems_;  // what the players dropped
+    // The map requests nobody answers that were logged already.
+    std::set<uint16_t> unansweredLogged_;
     Actor npc_;
     Actor portal_;
     Actor wanderer_;

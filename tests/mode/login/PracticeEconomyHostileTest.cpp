@@ -6,6 +6,7 @@
 #include "LoginTestSupport.h"
 #include "PracticeBot.h"
 #include "PracticeTradeBot.h"
+#include "SampleAttendanceAssets.h"
 
 #include "foundation/ByteReader.h"
 #include "foundation/ByteWriter.h"
@@ -163,6 +164,21 @@ TEST(PracticeEconomyHostile, ATradeOnGoodsMovedAwayIsCancelledForBoth) {
     EXPECT_EQ(Held(kept->bag, kTonic)->count, 12) << "no tonics gained";
 }
 
+// Stops the server (with whoever is on the map) and starts it again on its store.
+bool RestartOnTheSameStore(PracticeFixture& f) {
+    f.server.Stop();
+    std::string error;
+    tal::practice::ServerOptions options;
+    options.storePath = f.storePath;
+    options.digestRounds = tal::test::kTestDigestRounds;
+    if (!f.server.Start(options, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    f.server.SetEntryStatus(0, 0);
+    return true;
+}
+
 // A second login finds the bag, purse and attendance as the first left
 // them, and the bank as well after a restart: no florin is made by logging
 // in again.
@@ -191,13 +207,7 @@ TEST(PracticeEconomyHostile, ALoginFindsTheHoldingsAsTheLastLeftThem) {
     EXPECT_EQ(balance, tal::practice::PracticeBank::kOpeningBalance + 5000);
 
     // A restart on the same store keeps the bank with the purse.
-    f.server.Stop();
-    std::string error;
-    tal::practice::ServerOptions options;
-    options.storePath = f.storePath;
-    options.digestRounds = tal::test::kTestDigestRounds;
-    ASSERT_TRUE(f.server.Start(options, error)) << error;
-    f.server.SetEntryStatus(0, 0);
+    ASSERT_TRUE(RestartOnTheSameStore(f));
     Player back(f, "wayfarer", "Ressa Vale");
     ASSERT_TRUE(back.Enter());
     EXPECT_EQ(back.purse, 0);
@@ -208,6 +218,44 @@ TEST(PracticeEconomyHostile, ALoginFindsTheHoldingsAsTheLastLeftThem) {
     std::vector<uint8_t> p;
     ASSERT_TRUE(back.bot.Take(p, 0x09AA));
     EXPECT_EQ(p[2] | (p[3] << 8), 0) << "the whole balance kept through the restart";
+}
+
+// Whether the calendar's notice (0x0AE2 kind 7) comes among what the player
+// gets up to the answer of a keep-alive sent now.
+bool CalendarOpensAtEntry(PracticeBot& bot) {
+    std::vector<std::vector<uint8_t>> got;
+    std::vector<uint8_t> tick;
+    bot.Send(n::BuildBare(n::kGameKeepAlive));
+    EXPECT_TRUE(bot.TakeAny(tick, {n::kServerTick}, {}, 1 << 30, &got));
+    return std::any_of(got.begin(), got.end(), [](const std::vector<uint8_t>& p) {
+        return p.size() >= 3 && (p[0] | (p[1] << 8)) == 0x0AE2 && p[2] == 7;
+    });
+}
+
+// A check-in stands at once: a server stopped while the player is still on
+// the map (as ./run.sh stops it when the client closes) opens the calendar
+// on the next entry only while today is unchecked, and the reward is kept.
+TEST(PracticeEconomyHostile, ACheckInStandsThroughAStopWhileOnTheMap) {
+    PracticeFixture f;
+    {
+        Player player(f, "wayfarer", "Ressa Vale");
+        ASSERT_TRUE(player.Enter());
+        EXPECT_TRUE(CalendarOpensAtEntry(player.bot)) << "today is still open";
+        player.bot.Send(Packet(0x0AEF));
+        std::vector<uint8_t> p;
+        ASSERT_TRUE(player.bot.Take(p, kAttendanceResult));
+        ASSERT_EQ(p[2], 0) << "checked in";
+        ASSERT_NE(f.server.OnMapClient(player.bot.accept.accountId), nullptr) << "still on the map";
+        ASSERT_TRUE(RestartOnTheSameStore(f));
+    }
+    Player back(f, "wayfarer", "Ressa Vale");
+    ASSERT_TRUE(back.Enter());
+    EXPECT_FALSE(CalendarOpensAtEntry(back.bot)) << "today was checked";
+    const tal::practice::StoredHoldings* kept = f.server.Store().HoldingsOf(back.CharId());
+    ASSERT_NE(kept, nullptr);
+    const auto reward = static_cast<uint32_t>(tal::tools::SampleAttendanceReward(1).first);
+    EXPECT_TRUE(std::any_of(kept->bag.begin(), kept->bag.end(), [&](const auto& item) { return item.itemId == reward; }))
+        << "day 1's reward kept";
 }
 
 // The mail list a player's box shows: each mail's title.

@@ -4,8 +4,12 @@
 #include "LoginTestSupport.h"
 #include "PracticeBot.h"
 #include "PracticeCaptcha.h"
+#include "PracticeClient.h"
 #include "PracticeEmblems.h"
+#include "PracticeGroundItems.h"
 #include "PracticeGuild.h"
+#include "PracticeItemNews.h"
+#include "PracticeItemWindows.h"
 #include "PracticeItems.h"
 #include "PracticeRequests.h"
 #include "PracticeServer.h"
@@ -289,6 +293,7 @@ TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
         {"npc", {{kFirst, Request(0x0090).U32(30001).U8(1).Bytes()}}, kFirst, 0x00B4},
         {"status", {{kFirst, Request(0x00BB).U16(13).U8(1).Bytes()}}, kFirst, 0x00BC},
         {"chance", {{kFirst, Said(firstName, "!chance")}, {kFirst, Request(0x0B16).Bytes()}}, kFirst, 0x0B17},
+        {"ground item", {{kFirst, Request(0x0363).U16(2).U16(1).Bytes()}}, kSecond, tal::practice::kGroundItem},
     };
     for (const RequestFamily& family : tal::practice::RequestFamilies()) {
         const auto row =
@@ -311,6 +316,144 @@ TEST_F(PracticeRequestsSession, EachFamilyAnswersARequestOfItsOwn) {
         else
             ADD_FAILURE() << family.name << ": got" << ids;
         if (row->crosses) first.Send(tal::net::BuildBare(tal::net::kMapLoaded));
+    }
+}
+
+// What the player got of the id, in the order it came.
+Packets Of(const Packets& got, uint16_t id) {
+    Packets of;
+    for (const std::vector<uint8_t>& packet : got)
+        if (IdOf(packet) == id) of.push_back(packet);
+    return of;
+}
+
+uint32_t Field32(const std::vector<uint8_t>& packet, size_t offset) {
+    return packet.size() < offset + 4 ? 0 : tal::practice::Word(packet.data() + offset);
+}
+
+int HeldOf(const tal::practice::PracticeItems& items, uint32_t itemId) {
+    int held = 0;
+    for (const tal::net::ListItem& item : items.Items())
+        if (item.itemId == itemId) held += item.count;
+    return held;
+}
+
+// A drop takes the count out of the bag, lists the bag again and lays the
+// items on the dropper's cell for the map; what cannot be dropped is not.
+// A pickup needs the player beside the item: it comes into his bag once and
+// leaves the ground for everyone.
+TEST_F(PracticeRequestsSession, DroppedItemsLieOnTheGroundUntilPickedUp) {
+    const int startX = tal::tools::kSampleStartCellX, startY = tal::tools::kSampleStartCellY;
+    constexpr uint32_t kTonic = 11701;
+    auto* dropper = f.server.OnMapClient(first.accountId);
+    auto* picker = f.server.OnMapClient(second.accountId);
+    ASSERT_TRUE(dropper && picker);
+    const int tonicsBefore = HeldOf(dropper->items, kTonic), pickerBefore = HeldOf(picker->items, kTonic);
+    ASSERT_GE(tonicsBefore, 6);
+    const uint16_t tonicIndex = static_cast<uint16_t>(dropper->items.IndexOf(kTonic));
+    struct Refused {
+        const char* what;
+        uint16_t index, count;
+    };
+    const Refused refused[] = {
+        {"more than the stack", tonicIndex, static_cast<uint16_t>(tonicsBefore + 1)},
+        {"none", tonicIndex, 0},
+        {"an index not held", 999, 1},
+        {"the worn cap", 4, 1},
+    };
+    for (const Refused& r : refused) {
+        first.Send(Request(0x0363).U16(r.index).U16(r.count).Bytes());
+        EXPECT_TRUE(Of(Fence(kFirst), tal::practice::kGroundItem).empty()) << r.what;
+        EXPECT_TRUE(Of(Fence(kSecond), tal::practice::kGroundItem).empty()) << r.what;
+    }
+    EXPECT_EQ(HeldOf(dropper->items, kTonic), tonicsBefore);
+
+    first.Send(Request(0x0363).U16(tonicIndex).U16(5).Bytes());
+    const Packets dropperGot = Fence(kFirst);
+    EXPECT_FALSE(Of(dropperGot, tal::net::kItemListStart).empty()) << "the bag listed again";
+    ASSERT_EQ(Of(dropperGot, tal::practice::kGroundItem).size(), 1u) << "the dropper sees it too";
+    const Packets seen = Of(Fence(kSecond), tal::practice::kGroundItem);
+    ASSERT_EQ(seen.size(), 1u);
+    const std::vector<uint8_t>& lying = seen.front();
+    const uint32_t objectId = Field32(lying, 2);
+    EXPECT_EQ(Field32(lying, 6), kTonic);
+    EXPECT_EQ(Field16({lying}, tal::practice::kGroundItem, 13), startX);
+    EXPECT_EQ(Field16({lying}, tal::practice::kGroundItem, 15), startY);
+    EXPECT_EQ(Field16({lying}, tal::practice::kGroundItem, 19), 5);
+    EXPECT_EQ(HeldOf(dropper->items, kTonic), tonicsBefore - 5);
+
+    // Too far off: nothing. Beside it: his, once.
+    second.Send(tal::net::BuildMoveRequest(startX + 6, startY));
+    Fence(kSecond);
+    second.Send(Request(0x0362).U32(objectId).Bytes());
+    EXPECT_TRUE(Of(Fence(kSecond), tal::practice::kItemObtained).empty()) << "picked up from afar";
+    second.Send(tal::net::BuildMoveRequest(startX + 1, startY));
+    Fence(kSecond);
+    second.Send(Request(0x0362).U32(objectId).Bytes());
+    const Packets pickerGot = Fence(kSecond);
+    const Packets obtained = Of(pickerGot, tal::practice::kItemObtained);
+    ASSERT_EQ(obtained.size(), 1u);
+    EXPECT_EQ(Field16(obtained, tal::practice::kItemObtained, 2), picker->items.IndexOf(kTonic));
+    EXPECT_EQ(Field16(obtained, tal::practice::kItemObtained, 4), 5);
+    EXPECT_EQ(Field32(obtained.front(), 6), kTonic);
+    EXPECT_EQ(HeldOf(picker->items, kTonic), pickerBefore + 5);
+    for (Who who : {kFirst, kSecond}) {
+        const Packets gone = Of(who == kFirst ? Fence(kFirst) : pickerGot, tal::practice::kObjectsRemoved);
+        ASSERT_EQ(gone.size(), 1u) << "who: " << who;
+        EXPECT_EQ(Field32(gone.front(), 4), objectId);
+    }
+    second.Send(Request(0x0362).U32(objectId).Bytes());
+    EXPECT_TRUE(Of(Fence(kSecond), tal::practice::kItemObtained).empty()) << "picked up twice";
+    EXPECT_EQ(HeldOf(picker->items, kTonic), pickerBefore + 5);
+}
+
+// Every framed request of the map that no family answers is logged once and
+// ignored: the player stays on the map. Requests of the login stages, and
+// packets the framing cannot take, still end the connection.
+TEST_F(PracticeRequestsSession, AMapRequestNobodyAnswersIsLoggedOnceAndIgnored) {
+    std::vector<uint16_t> unanswered;
+    std::map<uint16_t, std::vector<uint8_t>> framed;  // each at its least length, zeros after the id
+    for (const auto& [id, entry] : PacketLengthTable().Entries()) {
+        const uint16_t id16 = static_cast<uint16_t>(id);
+        if (tal::practice::MapRequestTable().Find(id16) || tal::practice::IsOtherStageRequest(id16)) continue;
+        unanswered.push_back(id16);
+        const int length = entry.length < 0 ? std::max(entry.minimum, 4) : entry.length;
+        std::vector<uint8_t> bytes(static_cast<size_t>(length), 0);
+        bytes[0] = static_cast<uint8_t>(id16), bytes[1] = static_cast<uint8_t>(id16 >> 8);
+        if (entry.length < 0) bytes[2] = static_cast<uint8_t>(length), bytes[3] = static_cast<uint8_t>(length >> 8);
+        framed[id16] = bytes;
+    }
+    ASSERT_GT(unanswered.size(), 100u);
+    for (int round = 0; round < 2; ++round) {
+        ::testing::internal::CaptureStderr();
+        // In bursts the server takes without calling it a flood.
+        for (size_t k = 0; k < unanswered.size(); ++k) {
+            first.Send(framed[unanswered[k]]);
+            if (k % 32 == 31 || k + 1 == unanswered.size()) Fence(kFirst);
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        for (uint16_t id : unanswered) {
+            const std::string line = "ignored a map request nobody answers (packet " + Hex(id) + ")";
+            EXPECT_EQ(log.find(line) != std::string::npos, round == 0) << line << " in round " << round;
+        }
+        EXPECT_EQ(log.find("client dropped"), std::string::npos) << log;
+    }
+    EXPECT_NE(f.server.OnMapClient(first.accountId), nullptr);
+
+    struct Ending {
+        const char* what;
+        std::vector<uint8_t> packet;
+    };
+    const Ending endings[] = {
+        {"a character choice", tal::net::BuildByteCommand(tal::net::kCharSelect, 0)},
+        {"an account login", Request(tal::net::kAccountLogin).Bytes()},
+        {"a variable request shorter than its header", {0xF3, 0x00, 0x02, 0x00}},
+    };
+    for (const Ending& e : endings) {
+        tal::test::PracticeBot player(f.server);
+        ASSERT_TRUE(player.EnterMap("wrenfield", "pebblelane2", "Corwin Ashby")) << e.what;
+        player.Send(e.packet);
+        EXPECT_TRUE(player.WaitClosed()) << e.what;
     }
 }
 

@@ -65,6 +65,10 @@ void UIWhisperWnd::OnCreate(int w, int h) {
     edit->maxLength = kInputBytes;
     edit->SetBackColor(255, 0, 255);
     edit->SetTextColor(255, 255, 255, -1);
+    // An arriving whisper leaves the keys where they were, so the empty line
+    // shows no caret: its frame, in the window's, shows where to write.
+    edit->borderless = 0;
+    edit->SetFrameColor(kFrameColour & 0xFF, (kFrameColour >> 8) & 0xFF, (kFrameColour >> 16) & 0xFF);
     edit->windowId = kEditId;
     AddChild(edit);
     edit->Move(3, h - 18);

@@ -6,6 +6,7 @@
 #include "gamestate/CGameState.h"
 #include "resource/CResMgr.h"
 #include "support/ChromeFixtures.h"
+#include "support/GlTestDevice.h"
 #include "support/GoldenImage.h"
 #include "support/TempDir.h"
 #include "support/UIHarness.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,18 +60,24 @@ protected:
         UIHarnessTest::TearDown();
     }
 
+    // Odalric Venn's window over the ground, at (40, 60) in the size given; null when none opened.
+    static UIWhisperWnd* OpenOverTheGround(int w, int h, const char* code) {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* ground = new GroundStandIn;
+        ground->Create(640, 480);
+        windows.AddWindow(ground);
+        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, w, h, 0, {}};
+        windows.SendMsg(14, "Odalric Venn", 0, reinterpret_cast<intptr_t>(code));
+        return dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+    }
+
     tal::test::TempDir dir{true};
 };
 
 TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
     Play([&] {
         UIWindowMgr& windows = UIWindowMgr::GetInstance();
-        auto* ground = new GroundStandIn;
-        ground->Create(640, 480);
-        windows.AddWindow(ground);
-        windows.GetWndInfo("WHISPERWNDINFO") = {40, 60, 344, 184, 0, {}};
-        windows.SendMsg(14, "Odalric Venn", 0, reinterpret_cast<intptr_t>("KT-418"));
-        auto* window = dynamic_cast<UIWhisperWnd*>(windows.GetWhisperWindow("Odalric Venn"));
+        auto* window = OpenOverTheGround(344, 184, "KT-418");
         ASSERT_NE(window, nullptr);
         const char* lines[][2] = {
             {"Odalric Venn : Psst. Over here, by the old mill. Whisper back if you can hear me.", "0"},
@@ -85,6 +93,27 @@ TEST_F(WhisperWindowsDrawTest, AConversationMatchesItsGolden) {
         Frame(true);
     });
     EXPECT_TRUE(tal::test::MatchesGolden(lastFrame, "common_whisper", 8, 600));
+}
+
+// A whisper window that opened without the keys shows its empty input line:
+// the line's frame stands under the separator, in the window's frame colour.
+TEST_F(WhisperWindowsDrawTest, TheEmptyLineShowsWithoutTheKeys) {
+    Play([&] {
+        UIWindowMgr& windows = UIWindowMgr::GetInstance();
+        auto* window = OpenOverTheGround(280, 120, nullptr);
+        ASSERT_NE(window, nullptr);
+        windows.SetFocus(nullptr);
+        Frames(2);
+        Frame(true);
+        int ex = 0, ey = 0;
+        UIWindowMgr::GetAbsoluteWindowPos(window->edit, ex, ey);
+        const int w = window->edit->width, h = window->edit->height;
+        for (const auto& [px, py] : {std::pair{ex + w / 2, ey}, std::pair{ex + w / 2, ey + h - 1}, std::pair{ex, ey + h / 2},
+                                     std::pair{ex + w - 1, ey + h / 2}})
+            EXPECT_TRUE(tal::test::ColorNear(lastFrame.At(px, py), 0xC0C0C0, 24)) << px << "," << py;
+        // Inside, the ground shows through.
+        EXPECT_FALSE(tal::test::ColorNear(lastFrame.At(ex + w / 2, ey + h / 2), 0xC0C0C0, 60));
+    });
 }
 
 }  // namespace whisper_draw_test
