@@ -37,7 +37,9 @@ void NoticeWrite(const char* name, const std::string& bytes) {
 UINoticeWnd::UINoticeWnd() {
     for (int k = 0; k < kRows; ++k) {
         auto* text = new UIStaticText;
-        text->Create(540, 16);
+        // A row as tall as the 18-pixel pitch: a 16-pixel face is 17 high
+        // with its descenders in our Latin stand-in fonts.
+        text->Create(540, 18);
         text->SetFont(0, 16, 0, 0);
         text->Move(30, 22 + 18 * k);
         AddChild(text);
