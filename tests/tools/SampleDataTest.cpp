@@ -813,12 +813,15 @@ TEST_F(SampleDataTest, EveryItemOfTheTableHasItsGroundSprite) {
     lua_close(L);
     // The tonics, the blades, the box and roulette goods among them.
     for (int id : {11701, 11702, 1201, 1202, 2205, 512}) EXPECT_EQ(items.count(id), 1u) << id;
+    // An item without a resource name shows the default one ("사과").
+    items[0] = {"\xbb\xe7\xb0\xfa"};
     for (const auto& [id, names] : items)
         for (const std::string& name : names) {
             const std::string base = "sprite\\\xbe\xc6\xc0\xcc\xc5\xdb\\" + name;  // 아이템, code page 949
+            const std::string stored = "data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/" +
+                                       tal::platform::ToUtf8(949, name);
             for (const char* ext : {".spr", ".act"})
-                EXPECT_TRUE(set.archive.count("data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/" + name + ext))
-                    << id << " " << name << ext;
+                EXPECT_TRUE(set.archive.count(stored + ext)) << id << " " << name << ext;
             CSprRes sprite;
             EXPECT_TRUE(sprite.Load((base + ".spr").c_str())) << id << " " << name;
             CActRes act;

@@ -32,7 +32,7 @@ std::vector<uint8_t> GroundItemSprite(size_t hue) {
     image.width = image.height = kSide;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            const float u = x + 0.5f - 8.0f, v = y + 0.5f - 9.5f;
+            const float u = static_cast<float>(x) - 7.5f, v = static_cast<float>(y) - 9.0f;
             const float r = std::hypot(u, v);
             const bool neck = std::abs(u) < 2.0f && y >= 1 && y < 5;
             uint8_t index = 0;
@@ -63,7 +63,8 @@ std::vector<uint8_t> GroundItemAction() {
 std::map<std::string, std::vector<uint8_t>> SampleGroundItemSprites(const std::string& itemTable) {
     // { AddItem, id, "unidentified name", "unidentified res", "name", "res", slots, view }
     static const std::regex row(R"re(\{\s*AddItem\s*,\s*\d+\s*,\s*"[^"]*"\s*,\s*"([^"]*)"\s*,\s*"[^"]*"\s*,\s*"([^"]*)")re");
-    std::set<std::string> names;
+    // An item without a resource name shows the client's default one ("사과").
+    std::set<std::string> names = {"\xec\x82\xac\xea\xb3\xbc"};
     for (auto it = std::sregex_iterator(itemTable.begin(), itemTable.end(), row); it != std::sregex_iterator(); ++it)
         for (size_t group : {1u, 2u})
             if (const std::string name = (*it)[group].str(); !name.empty()) names.insert(name);
