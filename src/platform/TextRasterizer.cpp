@@ -17,17 +17,10 @@
 #include <unordered_map>
 
 namespace tal::platform {
-namespace {
-
-std::atomic<TextLogSink> g_logSink{nullptr};
-
-void TextLog(const std::string& line) {
-    if (TextLogSink sink = g_logSink.load()) {
-        sink(line);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
+// The types a font's state holds have names of their own: that state has
+// linkage, and a member of an unnamed type would give each including unit
+// its own copy.
+namespace text_raster {
 
 // The FreeType library, shared by every font so that it outlives the fonts
 // that static caches still hold at exit.
@@ -40,6 +33,33 @@ struct Engine {
         if (library) FT_Done_FreeType(library);
     }
 };
+
+struct Glyph {
+    int advance = 0;
+    int left = 0;  // ink origin relative to the pen and the baseline
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int inkRight = 0;            // left + width, or the advance without ink
+    std::vector<uint8_t> bits;  // width x rows, 1 = ink
+};
+
+}  // namespace text_raster
+
+using text_raster::Engine;
+using text_raster::Glyph;
+
+namespace {
+
+std::atomic<TextLogSink> g_logSink{nullptr};
+
+void TextLog(const std::string& line) {
+    if (TextLogSink sink = g_logSink.load()) {
+        sink(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 std::shared_ptr<Engine> TheEngine() {
     static std::shared_ptr<Engine> engine = std::make_shared<Engine>();
@@ -179,16 +199,6 @@ Extent CellExtent(FT_Face face) {
         return {static_cast<double>(os2->sTypoAscender), -static_cast<double>(os2->sTypoDescender)};
     return HeaderExtent(face);
 }
-
-struct Glyph {
-    int advance = 0;
-    int left = 0;  // ink origin relative to the pen and the baseline
-    int top = 0;
-    int width = 0;
-    int rows = 0;
-    int inkRight = 0;            // left + width, or the advance without ink
-    std::vector<uint8_t> bits;  // width x rows, 1 = ink
-};
 
 // A font's glyph cache is dropped whole past this many characters or bytes.
 constexpr size_t kGlyphCacheLimit = 8192;

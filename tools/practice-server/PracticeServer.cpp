@@ -2,7 +2,6 @@
 #include "PracticeCharacters.h"
 #include "PracticeClient.h"
 #include "PracticeCompanion.h"
-#include "PracticeItemBoxes.h"
 #include "PracticeRequests.h"
 #include "PracticeWebTokens.h"
 #include "SampleActors.h"
@@ -861,74 +860,6 @@ void PracticeServer::HandleMap(Client& client, const std::vector<uint8_t>& packe
     }
 }
 
-void PracticeServer::SeedBank(uint32_t accountId) {
-    if (const std::optional<int64_t> kept = store_.BankOf(accountId)) bank_.Seed(accountId, *kept);
-}
-
-void PracticeServer::LoadHoldings(Client& client) {
-    const uint32_t charId = static_cast<uint32_t>(client.character->charId);
-    if (const StoredHoldings* held = store_.HoldingsOf(charId)) {
-        client.items = PracticeItems(held->bag);
-        client.items.money = held->money;
-        client.storage.Restore(held->storage);
-        client.stall.cart = PracticeItems(held->cart);
-        client.attendance.daysChecked = held->daysChecked;
-        client.attendance.lastDay = held->lastDay;
-        client.attendance.points = held->points;
-        client.welcomed = held->welcomed;
-        client.cashShop.cash = held->cash;
-        client.cashShop.freeCash = held->freeCash;
-        client.roulette.balances = held->spins;
-        client.achievements.Restore(held->achievements);
-        if (held->statusPoints >= 0) {
-            client.status.Restore({held->statusPoints, held->jobLevel, held->baseExp, held->jobExp});
-            client.skillTree.Restore(held->skillPoints, held->skillLevels);
-        }
-        client.boxItemsGiven = true;
-        return;
-    }
-    // A character's first session: the starter goods, once.
-    client.boxItemsGiven = tal::practice::GiveItemBoxItems(client.items);
-    SaveHoldings(client);
-}
-
-void PracticeServer::SaveHoldings(Client& client) {
-    if (!client.character) return;
-    StoredHoldings held;
-    held.money = client.items.money;
-    held.bag = client.items.Items();
-    held.storage = client.storage.stacks;
-    held.cart = client.stall.cart.Items();
-    held.daysChecked = client.attendance.daysChecked;
-    held.lastDay = client.attendance.lastDay;
-    held.points = client.attendance.points;
-    held.welcomed = client.welcomed;
-    held.cash = client.cashShop.cash;
-    held.freeCash = client.cashShop.freeCash;
-    held.spins = client.roulette.balances;
-    held.achievements = client.achievements.Keep();
-    // The level and parameters go into the record the character list shows,
-    // the rest of what the character grew to beside the goods.
-    const tal::practice::PracticeStatus::Kept grown = client.status.Keep();
-    held.statusPoints = grown.points;
-    held.jobLevel = grown.jobLevel;
-    held.baseExp = grown.baseExp;
-    held.jobExp = grown.jobExp;
-    held.skillPoints = client.skillTree.Points();
-    held.skillLevels = client.skillTree.KeptLevels();
-    client.character->baseLevel = static_cast<int16_t>(client.status.baseLevel);
-    for (size_t k = 0; k < client.status.parameters.size(); ++k)
-        client.character->stats[k] = static_cast<uint8_t>(client.status.parameters[k]);
-    if (StoredCharacter* stored = store_.FindCharacter(static_cast<uint32_t>(client.character->charId))) {
-        stored->record.baseLevel = client.character->baseLevel;
-        stored->record.stats = client.character->stats;
-    }
-    store_.SetHoldings(static_cast<uint32_t>(client.character->charId), held);
-    SeedBank(client.accountId);
-    store_.SetBank(client.accountId, bank_.BalanceOf(client.accountId));
-    SaveStore();
-}
-
 void PracticeServer::Queue(Client& client, const std::vector<uint8_t>& packet) {
     if (client.socket == pf::kNoSocket) return;
     if (client.out.size() + packet.size() > kMaxOutput) return Drop(client, "reads too slowly");
@@ -980,21 +911,6 @@ void PracticeServer::Drop(Client& client, const char* why) {
     pf::SystemSockets().Close(client.socket);
     client.socket = pf::kNoSocket;
     client.out.clear();
-}
-
-bool PracticeServer::SaveStore() {
-    std::string error;
-    if (store_.Save(error)) return true;
-    Log("%s", error.c_str());
-    return false;
-}
-
-bool PracticeServer::ChangeStore(const std::function<bool()>& apply) {
-    const AccountStore before = store_;
-    if (!apply()) return false;
-    if (SaveStore()) return true;
-    store_ = before;
-    return false;
 }
 
 void PracticeServer::Stop() {

@@ -69,7 +69,7 @@ TEST_F(AccountLinkedTest, EachRequestCarriesItsFieldsInOrder) {
         EXPECT_EQ(r.Find("AID")->value, "3000000123");
         EXPECT_EQ(r.Find("AuthToken")->value, kToken);
         EXPECT_EQ(r.Find("WorldName")->value, kWorldUtf8);
-        if (const auto* gid = r.Find("GID")) EXPECT_EQ(gid->value, "150001");
+        if (const auto* gid = r.Find("GID")) { EXPECT_EQ(gid->value, "150001"); }
     }
     ASSERT_TRUE(requests[1].Find("data") && requests[3].Find("data"));
     const Json::Value saved = ParseJson(requests[1].Find("data")->value);
@@ -211,10 +211,12 @@ TEST_F(AccountLinkedTest, RepliesLeaveTheStateTheirTypeSays) {
         EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), c.blocked);
         EXPECT_EQ(GetGameState().m_pingAndEmotions.savedEmotionKeys.size(), c.emotionCopy);
         EXPECT_EQ(GetGameState().m_pingAndEmotions.emotionKeys.size(), 10u);
-        if (c.emotionCopy && std::string(c.name) != "twelve emotion texts")
+        if (c.emotionCopy && std::string(c.name) != "twelve emotion texts") {
             EXPECT_EQ(GetGameState().m_pingAndEmotions.emotionKeys[0], "keep") << "missing texts stay";
-        if (std::string(c.name) == "twelve emotion texts")
+        }
+        if (std::string(c.name) == "twelve emotion texts") {
             EXPECT_EQ(GetGameState().m_pingAndEmotions.emotionKeys[9], "j") << "the surplus is ignored";
+        }
     }
 
     // A reply after a document was loaded is not applied; the same document

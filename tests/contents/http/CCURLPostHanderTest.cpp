@@ -142,7 +142,7 @@ TEST_F(CCURLPostHanderTest, RepliesAndTheirReading) {
         EXPECT_EQ(out.Succeeded(), c.succeeded);
         Json::Value root(42);
         EXPECT_EQ(tal::web::ParseWebReply(out.body, root), c.json);
-        if (!c.json) EXPECT_EQ(root, Json::Value(42)) << "left untouched";
+        if (!c.json) { EXPECT_EQ(root, Json::Value(42)) << "left untouched"; }
     }
 }
 
