@@ -779,3 +779,53 @@ TEST_F(SampleDataTest, TheOptionScriptsKeepTheCommandSwitchesAcrossARestart) {
 }
 
 }  // namespace sample_options_test
+
+// Every item the table names can lie on the ground: the sprite and action
+// the client asks for ("sprite\아이템\<resource name>"), identified or not,
+// are in the archive and load.
+TEST_F(SampleDataTest, EveryItemOfTheTableHasItsGroundSprite) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    ASSERT_EQ(luaL_dostring(L, R"(
+        names = {}
+        function AddItem(id, unknownName, unknownRes, name, res) names[id] = {unknownRes, res}; return true end
+        setmetatable(_G, {__index = function() return function() return true end end})
+    )"), 0);
+    const auto& text = set.disk.at("System/iteminfo_true.lub");
+    ASSERT_EQ(luaL_loadbuffer(L, reinterpret_cast<const char*>(text.data()), text.size(), "iteminfo"), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0) << lua_tostring(L, -1);
+    lua_getglobal(L, "main");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    std::map<int, std::vector<std::string>> items;
+    lua_getglobal(L, "names");
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        auto& names = items[static_cast<int>(lua_tointeger(L, -2))];
+        for (int i = 1; i <= 2; ++i) {
+            lua_rawgeti(L, -1, i);
+            names.emplace_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+    // The tonics, the blades, the box and roulette goods among them.
+    for (int id : {11701, 11702, 1201, 1202, 2205, 512}) EXPECT_EQ(items.count(id), 1u) << id;
+    // An item without a resource name shows the default one ("사과").
+    items[0] = {"\xbb\xe7\xb0\xfa"};
+    for (const auto& [id, names] : items)
+        for (const std::string& name : names) {
+            const std::string base = "sprite\\\xbe\xc6\xc0\xcc\xc5\xdb\\" + name;  // 아이템, code page 949
+            const std::string stored = "data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/" +
+                                       tal::platform::ToUtf8(949, name);
+            for (const char* ext : {".spr", ".act"})
+                EXPECT_TRUE(set.archive.count(stored + ext)) << id << " " << name << ext;
+            CSprRes sprite;
+            EXPECT_TRUE(sprite.Load((base + ".spr").c_str())) << id << " " << name;
+            CActRes act;
+            ASSERT_TRUE(act.Load((base + ".act").c_str())) << id << " " << name;
+            EXPECT_GE(act.GetMotionCount(0), 1) << id << " " << name;
+        }
+}

@@ -7,6 +7,7 @@
 #include "SampleBookingScripts.h"
 #include "SampleChatRoomAssets.h"
 #include "SampleEffects.h"
+#include "SampleGroundItemAssets.h"
 #include "SampleInterface.h"
 #include "SampleMenuBarAssets.h"
 #include "SampleWhisperAssets.h"
@@ -626,9 +627,6 @@ SampleDataSet BuildSampleData() {
                 BuildCharacterPart(CharacterPartKind::Monster, 5 + n));
     AddPart(actors, carts + "\xec\x84\xa0\xeb\xac\xbc\xec\x83\x81\xec\x9e\x90\xec\xb9\xb4\xed\x8a\xb8",
             BuildCharacterPart(CharacterPartKind::Monster, 8));
-    // A tonic the practice server drops lies on the ground as its item sprite ("아이템\_dewberry_tonic").
-    AddPart(actors, "data/sprite/\xec\x95\x84\xec\x9d\xb4\xed\x85\x9c/_dewberry_tonic",
-            BuildCharacterPart(CharacterPartKind::Icon, 0));
     AddPart(actors, "data/sprite/\xec\x9d\xb8\xea\xb0\x84\xec\xa1\xb1/\xeb\xaa\xb8\xed\x86\xb5/" + kMale +
                         "/\xea\xb0\x80\xeb\x93\x9c_" + kMale,
             BuildCharacterPart(CharacterPartKind::Body, 6));
@@ -700,6 +698,9 @@ SampleDataSet BuildSampleData() {
     SampleFiles archiveScripts, diskScripts;
     for (const auto& [name, text] : BuildSampleScripts())
         (name.rfind("data/", 0) == 0 ? archiveScripts : diskScripts).emplace(name, Bytes(text));
+    // Whatever the practice server puts on the ground shows as its item's sprite.
+    const std::vector<uint8_t>& itemTable = diskScripts.at("System/iteminfo_true.lub");
+    add(set.archive, SampleGroundItemSprites(std::string(itemTable.begin(), itemTable.end())));
     add(set.archive, std::move(archiveScripts));
     add(set.disk, std::move(diskScripts));
     add(set.disk,
