@@ -84,7 +84,8 @@ struct LineChars {
             const size_t next = i + 1 < starts.size() ? starts[i + 1] : line.size();
             const bool space = line[starts[i]] == ' ';
             if (next - starts[i] != 1 && !(space && next - starts[i] == 1 + kCodeLength)) return -1;
-            if (space) return i > 0 ? static_cast<int>(i) : -1;
+            // A space that ends the line has no word after it to move.
+            if (space) return i > 0 && i + 1 < starts.size() ? static_cast<int>(i) : -1;
             if (!IsWordByte(line[starts[i]])) return -1;
         }
         return -1;

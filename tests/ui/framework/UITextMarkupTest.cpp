@@ -178,6 +178,10 @@ TEST_F(TextMarkupTest, ColourWrappingRepeatsTheColourOnTheNextLine) {
     EXPECT_EQ(lines, (Lines{"aa", "^0000FFaa"})) << "a word opened by its colour moves with it";
     w.WrapColorTextToLines("^FF0000aaaa aa", lines, 4 * a, 0, 12, 0);
     EXPECT_EQ(lines, (Lines{"^FF0000aaaa", "^FF0000aa"}));
+    // A space and its colour at the edge have no word after them to move.
+    w.WrapColorTextToLines("aaa ^0000FFa", lines, 4 * a, 0, 12, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().back(), 'a');
 }
 
 TEST_F(TextMarkupTest, ChatWrappingAndWordWrapEndOnEveryText) {
